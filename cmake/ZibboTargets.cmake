@@ -1,0 +1,36 @@
+# One static library per layer, its sources globbed from its folders (not recursive), so that
+# adding a file never needs an edit here.
+function(zibbo_library name dirs)
+  cmake_parse_arguments(ZL "" "" "DEPS" ${ARGN})
+  set(sources "")
+  foreach(dir ${dirs})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_empty.cpp)
+    file(WRITE ${stub} "// ${name} has no sources yet\n")
+    list(APPEND sources ${stub})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ZL_DEPS})
+endfunction()
+
+# One GoogleTest executable per tests/<folder>, each case its own CTest test.
+function(zibbo_test_folder folder)
+  cmake_parse_arguments(ZT "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target tests_${folder})
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ZT_DEPS} zibbo_testsupport GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    ZIBBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZIBBO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp"
+               TIMEOUT 600)
+endfunction()
