@@ -1,9 +1,9 @@
-#include "core/SeededRand.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
+
+#include "core/SeededRand.h"
 
 namespace zibbo {
 namespace {

@@ -1,0 +1,127 @@
+#pragma once
+// A named object in a scene's tree, carrying components. Objects own their children and
+// components; destruction is requested at once (references read as none) and carried out at
+// the end of the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+
+namespace zibbo {
+
+class Component;
+class Scene;
+class World;
+
+enum class FindInactive { Exclude, Include };
+
+class GameObject : public Referable {
+ public:
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  World& world() const { return *world_; }
+  Scene* scene() const;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+  bool destroyRequested() const { return destroyRequested_; }
+
+  // Components ---------------------------------------------------------------
+  template <typename T, typename... Args>
+  T& AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+  template <typename T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (!isGone(*c))
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (!isGone(*c))
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  template <typename T>
+  T* GetComponentInChildren(FindInactive inactive = FindInactive::Exclude) const {
+    if (inactive == FindInactive::Include || activeInHierarchy())
+      if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : children_)
+      if (!child->destroyRequested_)
+        if (T* t = child->GetComponentInChildren<T>(inactive)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, FindInactive inactive = FindInactive::Exclude) const {
+    if (destroyRequested_) return;
+    if (inactive == FindInactive::Include || activeInHierarchy())
+      for (T* t : GetComponents<T>()) out.push_back(t);
+    for (const auto& child : children_) child->GetComponentsInChildren<T>(out, inactive);
+  }
+  template <typename T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Hierarchy ----------------------------------------------------------------
+  GameObject* parent() const { return parent_; }
+  // Moves this object under another parent (nullptr: a root of its scene). Keeps the world
+  // position when `keepWorldPosition`.
+  void SetParent(GameObject* parent, bool keepWorldPosition = false);
+  std::vector<GameObject*> children() const;
+  std::size_t childCount() const { return children_.size(); }
+  GameObject* child(std::size_t index) const;
+  // A descendant by path of names ("options/button music"); inactive ones included.
+  GameObject* Find(std::string_view path) const;
+  // Children whose name starts with the prefix, in order.
+  std::vector<GameObject*> ChildrenWithPrefix(std::string_view prefix) const;
+  // A new empty child.
+  GameObject& CreateChild(std::string name);
+
+ private:
+  friend class World;
+  friend class Scene;
+  friend class Component;
+  GameObject(World& world, std::string name);
+
+  static bool isGone(const Component& c);
+  void attach(std::unique_ptr<Component> component);
+  void requestDestroy();
+  void propagateActivity(bool wasActive);
+  void setActivityCallbacks(bool active);
+
+  World* world_;
+  Scene* scene_ = nullptr;  // set on roots; children ask their root
+  std::string name_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroyRequested_ = false;
+  GameObject* parent_ = nullptr;
+  Transform transform_{*this};
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace zibbo

@@ -1,0 +1,152 @@
+#pragma once
+// The engine's world: every loaded scene with its objects, the scene registry, templates by
+// resource path, the frame clock, the input snapshot, routines and tweens. One frame is
+// step(dt) (updates, routines, tweens, destruction), then drawing, then endOfFrame().
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/FrameTime.h"
+#include "engine/GameObject.h"
+#include "engine/InputSnapshot.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+
+namespace zibbo {
+
+class Clock;
+class TweenManager;
+
+enum class LoadSceneMode { Single, Additive };
+
+// The progress of a scene load or unload asked for asynchronously.
+struct AsyncOperation {
+  bool isDone = false;
+  float progress = 0.0f;
+  std::function<void()> completed;  // runs once when done
+};
+
+class World {
+ public:
+  using SceneBuilder = std::function<void(Scene&)>;
+  using TemplateBuilder = std::function<void(GameObject&)>;
+
+  // `clock` gives real time; without one, real time follows frame time.
+  explicit World(const Clock* clock = nullptr);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world of the running app (or test); the newest one alive.
+  static World* current();
+
+  // Scenes ------------------------------------------------------------------------------------
+  void registerScene(std::string name, SceneBuilder builder);
+  bool hasScene(std::string_view name) const;
+  // Applied at the start of the next frame. Single unloads every other scene but the
+  // persistent one.
+  void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
+  void UnloadAllScenes();
+  // Builds a scene at once (tests, start-up).
+  Scene& LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  Scene* activeScene() const;
+  Scene* findScene(std::string_view name) const;
+  std::vector<Scene*> loadedScenes() const;  // without the persistent one
+  Scene& persistentScene() { return *persistent_; }
+
+  // Objects -----------------------------------------------------------------------------------
+  // A new object under `parent`, or a root of the active scene (the persistent one if none).
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+  // By name, or by path from a root when the name holds '/'.
+  GameObject* Find(std::string_view nameOrPath, FindInactive inactive = FindInactive::Exclude) const;
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(FindInactive inactive = FindInactive::Exclude) const {
+    std::vector<T*> out;
+    forEachRoot([&](GameObject& root) { root.GetComponentsInChildren<T>(out, inactive); });
+    return out;
+  }
+  template <typename T>
+  T* FindObjectOfType(FindInactive inactive = FindInactive::Exclude) const {
+    auto all = FindObjectsOfType<T>(inactive);
+    return all.empty() ? nullptr : all.front();
+  }
+  void forEachRoot(const std::function<void(GameObject&)>& fn) const;
+
+  // Templates ---------------------------------------------------------------------------------
+  void registerTemplate(std::string path, TemplateBuilder builder);
+  bool hasTemplate(std::string_view path) const;
+  // A copy of the template under `parent` (or a root of the active scene), named `name`
+  // (the template's own name when empty). Nothing when no template has that path.
+  GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr, std::string name = {});
+
+  // Frame -------------------------------------------------------------------------------------
+  void step(float deltaTime);
+  void endOfFrame();
+  const FrameTime& time() const { return time_; }
+  InputSnapshot& input() { return input_; }
+  const InputSnapshot& input() const { return input_; }
+  TweenManager& tweens() { return *tweens_; }
+
+  // Routines ----------------------------------------------------------------------------------
+  RoutineId startRoutine(GameObject& owner, Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopRoutines(const GameObject& owner);
+  bool isRoutineRunning(RoutineId id) const;
+
+  // Application events ------------------------------------------------------------------------
+  void sendApplicationPause(bool paused);
+  void sendApplicationQuit();
+  bool isQuitting() const { return quitting_; }
+
+  // Objects built or instantiated between begin and end get Awake/OnEnable only at the end, so
+  // that they can find each other, as a loaded scene's objects can.
+  void beginBatch() { ++batchDepth_; }
+  void endBatch();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  struct PendingLoad;
+  struct RunningRoutine;
+
+  void applyPendingLoads();
+  void buildScene(const std::string& name, LoadSceneMode mode);
+  void unloadScene(Scene& scene);
+  void flushDestroyed();
+  void destroyNow(GameObject& object);
+  void onAttached(Component& c);
+  void advanceRoutines(bool endOfFrame);
+  bool advance(RunningRoutine& r, bool endOfFrame);
+  void arm(RunningRoutine& r);
+  void callSafely(Component& c, void (Component::*fn)(), const char* what);
+  void collectUpdatable(std::vector<Component*>& out) const;
+
+  const Clock* clock_;
+  FrameTime time_;
+  InputSnapshot input_;
+  std::map<std::string, SceneBuilder, std::less<>> sceneBuilders_;
+  std::map<std::string, TemplateBuilder, std::less<>> templates_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* active_ = nullptr;
+  std::vector<std::unique_ptr<PendingLoad>> pendingLoads_;
+  std::vector<Handle> destroyObjects_;
+  std::vector<Handle> destroyComponents_;
+  std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  RoutineId nextRoutineId_ = 1;
+  std::unique_ptr<TweenManager> tweens_;
+  std::vector<Component*> batchQueue_;
+  int batchDepth_ = 0;
+  bool quitting_ = false;
+  World* previousCurrent_;
+};
+
+}  // namespace zibbo
