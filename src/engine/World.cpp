@@ -420,24 +420,32 @@ void World::endOfFrame() {
 // Routines ----------------------------------------------------------------------------------
 
 void World::arm(RunningRoutine& r) {
-  const RoutineWait& w = r.routine->wait();
-  switch (w.kind) {
-    case RoutineWait::Kind::NextFrame: r.deadline = static_cast<double>(time_.frameCount + 1); break;
-    case RoutineWait::Kind::Frames: r.deadline = static_cast<double>(time_.frameCount) + w.amount; break;
-    case RoutineWait::Kind::Seconds: r.deadline = time_.time + w.amount; break;
-    case RoutineWait::Kind::RealSeconds:
-      r.deadline = (clock_ ? clock_->realSecondsSinceStart() : time_.time) + w.amount;
-      break;
-    case RoutineWait::Kind::EndOfFrame:
-    case RoutineWait::Kind::Until: break;
-    case RoutineWait::Kind::Child: {
-      auto child = std::make_unique<RunningRoutine>();
-      child->owner = r.owner;
-      child->routine = w.child;
-      child->routine->resume();
-      if (!child->routine->done()) arm(*child);
-      r.child = std::move(child);
-      break;
+  for (;;) {
+    const RoutineWait& w = r.routine->wait();
+    switch (w.kind) {
+      case RoutineWait::Kind::NextFrame: r.deadline = static_cast<double>(time_.frameCount + 1); return;
+      case RoutineWait::Kind::Frames: r.deadline = static_cast<double>(time_.frameCount) + w.amount; return;
+      case RoutineWait::Kind::Seconds: r.deadline = time_.time + w.amount; return;
+      case RoutineWait::Kind::RealSeconds:
+        r.deadline = (clock_ ? clock_->realSecondsSinceStart() : time_.time) + w.amount;
+        return;
+      case RoutineWait::Kind::EndOfFrame:
+      case RoutineWait::Kind::Until: return;
+      case RoutineWait::Kind::Child: {
+        auto child = std::make_unique<RunningRoutine>();
+        child->owner = r.owner;
+        child->routine = w.child;
+        child->routine->resume();
+        if (!child->routine->done()) arm(*child);
+        if (!child->routine->done()) {
+          r.child = std::move(child);
+          return;
+        }
+        // The child ended in its first segment: the parent goes on at once.
+        r.routine->resume();
+        if (r.routine->done()) return;
+        break;
+      }
     }
   }
 }
@@ -470,7 +478,7 @@ bool World::advance(RunningRoutine& r, bool endOfFrame) {
   r.routine->resume();
   if (r.routine->done()) return true;
   arm(r);
-  return false;
+  return r.routine->done();
 }
 
 RoutineId World::startRoutine(GameObject& owner, Routine routine) {
@@ -488,6 +496,7 @@ RoutineId World::startRoutine(GameObject& owner, Routine routine) {
     r->routine->resume();
     if (r->routine->done()) return id;
     arm(*r);
+    if (r->routine->done()) return id;
   } catch (const std::exception& e) {
     log::error("routine of " + owner.name() + " failed: " + e.what());
     return id;

@@ -188,3 +188,41 @@ TEST(Tweens, CancelAndDestroyedTargetStop) {
 
 }  // namespace
 }  // namespace zibbo
+
+#include "engine/Routiner.h"
+#include "engine/WaitFor.h"
+
+namespace zibbo {
+namespace {
+
+TEST_F(Routines, WaitForFrames) {
+  auto r = [&](int n) -> Routine {
+    co_await WaitFor::Frames(n);
+    trace.push_back("done " + std::to_string(n) + " at " + std::to_string(world.time().frameCount));
+  };
+  host.StartCoroutine(r(0));
+  EXPECT_EQ(trace, (std::vector<std::string>{"done 0 at 0"})) << "zero frames ends in the same frame";
+  host.StartCoroutine(r(5));
+  run(5);
+  EXPECT_EQ(trace.back(), "done 5 at 5");
+}
+
+TEST_F(Routines, RoutinerSurvivesSceneChangesAndCleansUp) {
+  world.registerScene("a", [](Scene&) {});
+  world.registerScene("b", [](Scene&) {});
+  world.LoadSceneNow("a");
+  auto r = [&]() -> Routine {
+    co_await WaitFrames(3);
+    trace.push_back("finished");
+  };
+  Routiner::StartRoutine(world, r());
+  EXPECT_NE(world.Find("Routiner"), nullptr);
+  world.LoadScene("b");
+  run(3);
+  EXPECT_EQ(trace, (std::vector<std::string>{"finished"}));
+  run(1);
+  EXPECT_EQ(world.Find("Routiner"), nullptr);
+}
+
+}  // namespace
+}  // namespace zibbo
