@@ -1,0 +1,13 @@
+#pragma once
+// The picture decoder of window and headless SDL runs: PNG and JPEG through SDL_image.
+#include "engine/ImageDecoder.h"
+
+namespace zibbo {
+
+class SdlImageDecoder final : public ImageDecoder {
+ public:
+  SdlImageDecoder();
+  std::optional<Image> decode(std::span<const std::uint8_t> bytes) const override;
+};
+
+}  // namespace zibbo
