@@ -1,0 +1,40 @@
+#pragma once
+// A sound in memory: 16-bit signed PCM, interleaved when stereo, 44100 Hz unless made
+// otherwise. The game's clips are synthesised in code; there are no sound files.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zibbo {
+
+class AudioClip {
+ public:
+  static constexpr int kSampleRate = 44100;
+
+  // Throws std::logic_error("AudioClip:create") unless channels is 1 or 2, the rate is
+  // positive and the samples fill whole frames.
+  AudioClip(std::string name, std::vector<std::int16_t> samples, int channels = 1, int sampleRate = kSampleRate);
+  // Float samples in -1..1 (clamped), as synthesis produces them.
+  static AudioClip fromFloat(std::string name, const std::vector<float>& samples, int channels = 1,
+                             int sampleRate = kSampleRate);
+  // A sine tone, mono, with short ramps at both ends so it starts and stops without a click.
+  static AudioClip tone(std::string name, float frequency, float seconds, float amplitude = 0.5f);
+
+  const std::string& name() const { return name_; }
+  int channels() const { return channels_; }
+  int sampleRate() const { return sampleRate_; }
+  const std::vector<std::int16_t>& samples() const { return samples_; }
+  // Sample frames: one sample per channel.
+  std::size_t frameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  // Seconds.
+  double length() const { return static_cast<double>(frameCount()) / sampleRate_; }
+
+ private:
+  std::string name_;
+  std::vector<std::int16_t> samples_;
+  int channels_;
+  int sampleRate_;
+};
+
+}  // namespace zibbo
