@@ -1,0 +1,30 @@
+#include "Bootstrap.h"
+
+#include "engine/Camera.h"
+#include "engine/TextRenderer.h"
+#include "engine/World.h"
+#include "engine/sdl/App.h"
+
+namespace zibbo {
+
+void bootstrap(App& app) {
+  World& world = app.world();
+  world.registerScene("Title", [](Scene& scene) {
+    GameObject& cam = scene.CreateObject("Main Camera");
+    auto& camera = cam.AddComponent<Camera>();
+    camera.setOrthographicSize(5.12f);
+    camera.setBackgroundColor(Color::fromRgba8(40, 60, 120));
+    cam.transform().setLocalPosition({0, 0, -10});
+
+    GameObject& title = scene.CreateObject("title");
+    auto& text = title.AddComponent<TextRenderer>("Zibbo");
+    text.setFontSize(1.2f);
+    text.setBold(true);
+    text.setColor(Color::fromRgba8(255, 230, 90));
+    text.setAlignment(TextAlignment::Center);
+    title.transform().setLocalPosition({0, 3.2f, 0});
+  });
+  world.LoadScene(app.options().scene.empty() ? "Title" : app.options().scene);
+}
+
+}  // namespace zibbo

@@ -1,0 +1,298 @@
+#include "engine/sdl/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/MainThreadQueue.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "engine/AudioBackend.h"
+#include "engine/AudioClipRegistry.h"
+#include "engine/DataFolder.h"
+#include "engine/DeviceInfo.h"
+#include "engine/RandomSource.h"
+#include "engine/UrlOpener.h"
+#include "engine/Web.h"
+#include "engine/World.h"
+#include "engine/sdl/SdlDisplay.h"
+#include "engine/sdl/SdlImageDecoder.h"
+#include "engine/sdl/SdlMixerAudioBackend.h"
+#include "engine/sdl/SdlUrlLauncher.h"
+#include "services/CurlHttpClient.h"
+#include "store/SqliteStore.h"
+
+namespace zibbo {
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() {
+  shutdown();
+  web_.reset();  // before the queue and the data folder it uses
+  world_.reset();
+  display_.reset();
+  if (audio_) audio_->stopAll();
+  audio_.reset();
+  Services::clearAll();
+  if (sdlStarted_) SDL_Quit();
+}
+
+bool App::init() {
+  if (options_.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    log::warning(std::string("no display (") + SDL_GetError() + "), running on the dummy video driver");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    options_.headless = true;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      log::error(std::string("SDL could not start: ") + SDL_GetError());
+      return false;
+    }
+  }
+  sdlStarted_ = true;
+
+  // Time: a reproducible clock for tests, else the machine's.
+  if (options_.clockStartUtc) {
+    auto fake = std::make_unique<FakeClock>(*options_.clockStartUtc, options_.clockOffsetSeconds);
+    fakeClock_ = fake.get();
+    clock_ = std::move(fake);
+  } else {
+    clock_ = std::make_unique<SystemClock>();
+  }
+  queue_ = std::make_unique<MainThreadQueue>();
+
+  // The data folder, then what lives in it.
+  std::filesystem::path dir = options_.dataDir;
+  if (dir.empty()) {
+    if (char* pref = SDL_GetPrefPath("Zibbo", "Zibbo")) {
+      dir = pref;
+      SDL_free(pref);
+    } else {
+      dir = std::filesystem::current_path() / "zibbo-data";
+    }
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  dataFolder_ = std::make_unique<DataFolder>();
+  if (!dataFolder_->setPath(dir)) {
+    log::error("data folder " + dir.string() + " cannot be used");
+    return false;
+  }
+  settings_ = std::make_unique<Settings>();
+  settings_->loadFromFile(dir / Settings::kFileName);
+  store_ = SqliteStore::openInFolder(dir);
+
+  http_ = std::make_unique<CurlHttpClient>();
+  decoder_ = std::make_unique<SdlImageDecoder>();
+  web_ = std::make_unique<Web>(*http_, *queue_, *dataFolder_);
+  urlOpener_ = std::make_unique<UrlOpener>();
+  if (!options_.headless) urlOpener_->setLauncher(&SdlUrlLauncher::open);
+  device_ = std::make_unique<DeviceInfo>(options_.headless ? DeviceInfo::headless(*clock_)
+                                                           : DeviceInfo::fromSystem(*clock_));
+  random_ = std::make_unique<RandomSource>(options_.randomSeed ? *options_.randomSeed
+                                           : options_.headless ? RandomSource::kHeadlessSeed
+                                                               : RandomSource::entropySeed());
+  clips_ = std::make_unique<AudioClipRegistry>();
+  audio_ = SdlMixerAudioBackend::open();
+  if (!audio_->audible()) log::info("no sound device: running silent");
+
+  world_ = std::make_unique<World>(clock_.get());
+  registerServices();
+
+  display_ = SdlDisplay::openWindow(options_.headless);
+  if (!display_) {
+    log::error("no window could be opened");
+    return false;
+  }
+  display_->syncScreenSize(*world_);
+
+  if (!options_.inputFile.empty()) {
+    std::string error;
+    script_ = InputScript::load(options_.inputFile, error);
+    if (!script_) {
+      log::error(error);
+      return false;
+    }
+  }
+  return true;
+}
+
+void App::registerServices() {
+  Services::provide<Clock>(clock_.get());
+  Services::provide<MainThreadQueue>(queue_.get());
+  Services::provide<Settings>(settings_.get());
+  Services::provide<DataFolder>(dataFolder_.get());
+  Services::provide<KeyValueStore>(store_.get());
+  Services::provide<HttpClient>(http_.get());
+  Services::provide<ImageDecoder>(decoder_.get());
+  Services::provide<Web>(web_.get());
+  Services::provide<UrlOpener>(urlOpener_.get());
+  Services::provide<DeviceInfo>(device_.get());
+  Services::provide<RandomSource>(random_.get());
+  Services::provide<AudioClipRegistry>(clips_.get());
+  Services::provide<AudioBackend>(audio_.get());
+  Services::provide<World>(world_.get());
+}
+
+void App::setPointer(float windowX, float windowY) {
+  InputSnapshot& in = world_->input();
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(display_->window(), &ww, &wh);
+  const float sx = ww > 0 ? static_cast<float>(in.screenWidth) / static_cast<float>(ww) : 1.0f;
+  const float sy = wh > 0 ? static_cast<float>(in.screenHeight) / static_cast<float>(wh) : 1.0f;
+  // Screen pixels from the bottom-left corner.
+  in.pointerPosition = {windowX * sx, static_cast<float>(in.screenHeight) - windowY * sy};
+}
+
+void App::enterBackground(bool background) {
+  if (background == inBackground_) return;
+  inBackground_ = background;
+  world_->sendApplicationPause(background);
+  if (background && store_) store_->flush();
+}
+
+void App::pollEvents() {
+  InputSnapshot& in = world_->input();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: quitRequested_ = true; break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+          in.backPressed = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          setPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          in.pointerDown = in.pointerHeld = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          setPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          in.pointerUp = true;
+          in.pointerHeld = false;
+        }
+        break;
+      case SDL_MOUSEMOTION: setPointer(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)); break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        Touch t;
+        t.fingerId = static_cast<int>(e.tfinger.fingerId);
+        t.phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                  : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                           : TouchPhase::Moved;
+        t.position = {e.tfinger.x * static_cast<float>(in.screenWidth),
+                      (1.0f - e.tfinger.y) * static_cast<float>(in.screenHeight)};
+        t.deltaPosition = {e.tfinger.dx * static_cast<float>(in.screenWidth),
+                           -e.tfinger.dy * static_cast<float>(in.screenHeight)};
+        in.touches.push_back(t);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          enterBackground(true);
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          enterBackground(false);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND: enterBackground(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: enterBackground(false); break;
+      default: break;
+    }
+  }
+}
+
+void App::applyScripted(double now) {
+  if (!script_) return;
+  InputSnapshot& in = world_->input();
+  for (const ScriptedInput& e : script_->takeDue(now)) {
+    switch (e.kind) {
+      case ScriptedInput::Kind::PointerDown:
+        setPointer(e.x, e.y);
+        in.pointerDown = in.pointerHeld = true;
+        break;
+      case ScriptedInput::Kind::PointerMove: setPointer(e.x, e.y); break;
+      case ScriptedInput::Kind::PointerUp:
+        setPointer(e.x, e.y);
+        in.pointerUp = true;
+        in.pointerHeld = false;
+        break;
+      case ScriptedInput::Kind::Back: in.backPressed = true; break;
+      case ScriptedInput::Kind::Quit: quitRequested_ = true; break;
+    }
+  }
+}
+
+int App::run() {
+  using Steady = std::chrono::steady_clock;
+  auto last = Steady::now();
+  long frame = 0;
+  while (!quitRequested_) {
+    InputSnapshot& in = world_->input();
+    in.beginFrame();
+    display_->syncScreenSize(*world_);
+    if (options_.safeAreaInsets) {
+      const Rect& i = *options_.safeAreaInsets;  // left, top, right, bottom
+      in.safeArea = {i.x, i.height, static_cast<float>(in.screenWidth) - i.x - i.width,
+                     static_cast<float>(in.screenHeight) - i.y - i.height};
+    } else {
+      in.safeArea = {0, 0, static_cast<float>(in.screenWidth), static_cast<float>(in.screenHeight)};
+    }
+
+    // Headless runs take a fixed step and never sleep, so they repeat exactly.
+    float dt = kHeadlessFrameTime;
+    if (!options_.headless) {
+      const auto now = Steady::now();
+      dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+      last = now;
+    }
+    if (fakeClock_) fakeClock_->advance(dt);
+
+    pollEvents();
+    applyScripted(world_->time().time + dt);
+    try {
+      queue_->drain();
+      world_->step(dt);
+      display_->draw(*world_);
+      world_->endOfFrame();
+    } catch (const std::exception& e) {
+      log::error(std::string("frame failed: ") + e.what());
+    }
+    ++frame;
+    const bool last_frame = quitRequested_ || (options_.frames >= 0 && frame >= options_.frames);
+    if (last_frame && !options_.screenshot.empty() && !display_->saveScreenshot(options_.screenshot))
+      log::error("screenshot " + options_.screenshot + " could not be written");
+    display_->present();
+    if (last_frame) break;
+    if (!options_.headless && display_->software()) {
+      // No vsync to pace us: sleep to about 60 frames a second.
+      const auto spent = Steady::now() - last;
+      const auto budget = std::chrono::microseconds(16667);
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+  }
+  shutdown();
+  return 0;
+}
+
+void App::shutdown() {
+  if (shutDown_ || !world_) return;
+  shutDown_ = true;
+  world_->sendApplicationQuit();
+  if (store_) {
+    store_->flush();
+    if (!store_->waitForWrites()) log::error("the store could not write everything at quit");
+  }
+}
+
+}  // namespace zibbo

@@ -1,0 +1,85 @@
+#pragma once
+// The game's process: SDL, the window, the services every facade reaches through the registry,
+// and the frame loop. Per frame: events into the input snapshot, the main-thread queue, the
+// world's update, drawing, the end of the frame, presenting.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/AppOptions.h"
+#include "engine/InputScript.h"
+
+namespace zibbo {
+
+class AudioBackend;
+class AudioClipRegistry;
+class Clock;
+class DataFolder;
+class DeviceInfo;
+class FakeClock;
+class HttpClient;
+class ImageDecoder;
+class KeyValueStore;
+class MainThreadQueue;
+class RandomSource;
+class SdlDisplay;
+class Settings;
+class UrlOpener;
+class Web;
+class World;
+
+class App {
+ public:
+  static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+  explicit App(AppOptions options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Starts SDL and every service; false (logged) when the game cannot run at all.
+  bool init();
+  // Frames until the window closes, --frames is reached, a scripted quit, or quit().
+  int run();
+  void quit() { quitRequested_ = true; }
+
+  World& world() { return *world_; }
+  const AppOptions& options() const { return options_; }
+  KeyValueStore& store() { return *store_; }
+  DataFolder& dataFolder() { return *dataFolder_; }
+  const Clock& clock() const { return *clock_; }
+
+ private:
+  void registerServices();
+  void pollEvents();
+  void applyScripted(double now);
+  void setPointer(float windowX, float windowY);
+  void enterBackground(bool background);
+  void shutdown();
+
+  AppOptions options_;
+  std::unique_ptr<Clock> clock_;
+  FakeClock* fakeClock_ = nullptr;
+  std::unique_ptr<MainThreadQueue> queue_;
+  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<DataFolder> dataFolder_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<HttpClient> http_;
+  std::unique_ptr<ImageDecoder> decoder_;
+  std::unique_ptr<Web> web_;
+  std::unique_ptr<UrlOpener> urlOpener_;
+  std::unique_ptr<DeviceInfo> device_;
+  std::unique_ptr<RandomSource> random_;
+  std::unique_ptr<AudioClipRegistry> clips_;
+  std::unique_ptr<AudioBackend> audio_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<SdlDisplay> display_;
+  std::optional<InputScript> script_;
+  bool sdlStarted_ = false;
+  bool quitRequested_ = false;
+  bool inBackground_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace zibbo

@@ -1,0 +1,123 @@
+#include "engine/sdl/SdlDisplay.h"
+
+#include <stdexcept>
+
+#include "core/Log.h"
+#include "engine/World.h"
+#include "engine/sdl/SdlImageIo.h"
+
+namespace zibbo {
+
+std::unique_ptr<SdlDisplay> SdlDisplay::openWindow(bool software) {
+  bool startedVideo = false;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      log::error(std::string("cannot start SDL video: ") + SDL_GetError());
+      return nullptr;
+    }
+    startedVideo = true;
+  }
+  SDL_Window* window = SDL_CreateWindow("Zibbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                        kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  std::unique_ptr<SdlDisplay> d;
+  if (window)
+    d = onWindow(window, software);
+  else
+    log::error(std::string("cannot open the window: ") + SDL_GetError());
+  if (!d) {
+    if (window) SDL_DestroyWindow(window);
+    if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  d->ownsWindow_ = true;
+  d->ownsVideo_ = startedVideo;
+  return d;
+}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::onWindow(SDL_Window* window, bool software) {
+  if (!window) throw std::logic_error("SdlDisplay:onWindow");
+  std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+  d->window_ = window;
+  SDL_Renderer* r = nullptr;
+  if (!software) {
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) log::info(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+  }
+  const bool usedSoftware = !r;
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    log::error(std::string("cannot make a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!d->attach(r, usedSoftware)) return nullptr;
+  return d;
+}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::offscreen(int width, int height) {
+  if (width <= 0 || height <= 0) throw std::logic_error("SdlDisplay:offscreen");
+  std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+  d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!d->surface_) {
+    log::error(std::string("cannot make a picture to draw into: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(d->surface_);
+  if (!r) {
+    log::error(std::string("cannot make a software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!d->attach(r, true)) return nullptr;
+  return d;
+}
+
+bool SdlDisplay::attach(SDL_Renderer* renderer, bool software) {
+  renderer_ = renderer;
+  software_ = software;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) log::info(std::string("drawing with the ") + info.name + " renderer");
+  backend_ = std::make_unique<SdlRenderBackend>(renderer);
+  return true;
+}
+
+SdlDisplay::~SdlDisplay() {
+  backend_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (ownsWindow_ && window_) SDL_DestroyWindow(window_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int SdlDisplay::width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlDisplay::height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void SdlDisplay::syncScreenSize(World& world) const {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  InputSnapshot& in = world.input();
+  if (in.screenWidth == w && in.screenHeight == h) return;
+  in.screenWidth = w;
+  in.screenHeight = h;
+}
+
+void SdlDisplay::draw(World& world) { frames_.render(world, *backend_); }
+
+void SdlDisplay::present() { SDL_RenderPresent(renderer_); }
+
+bool SdlDisplay::readPixels(Image& out) { return backend_->readPixels(out); }
+
+bool SdlDisplay::saveScreenshot(const std::string& path) {
+  Image frame;
+  return readPixels(frame) && SdlImageIo::savePng(path, frame);
+}
+
+}  // namespace zibbo

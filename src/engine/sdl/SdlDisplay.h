@@ -1,0 +1,71 @@
+#pragma once
+// Where frames of the world are drawn: a window (of its own or the App's) with SDL's
+// accelerated renderer and vsync where one exists, else the software renderer; or, headless,
+// the software renderer drawing into memory. Screenshots read the frame last drawn.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/FrameRenderer.h"
+#include "engine/Image.h"
+#include "engine/sdl/SdlRenderBackend.h"
+
+namespace zibbo {
+
+class World;
+
+class SdlDisplay {
+ public:
+  static constexpr int kWindowWidth = 540;
+  static constexpr int kWindowHeight = 960;
+
+  // A 540x960 window titled "Zibbo", resizable and high-DPI aware. `software` skips the
+  // accelerated renderer (headless runs on the dummy video driver). None, logged, on failure.
+  static std::unique_ptr<SdlDisplay> openWindow(bool software = false);
+  // On a window the App made and keeps.
+  static std::unique_ptr<SdlDisplay> onWindow(SDL_Window* window, bool software = false);
+  // No window: the software renderer drawing into a picture of that size.
+  static std::unique_ptr<SdlDisplay> offscreen(int width, int height);
+  ~SdlDisplay();
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  // Drawable pixels, which on a high-DPI screen exceed the window's size.
+  int width() const;
+  int height() const;
+  // Tells the world's input the drawable size (not the safe area, which the App owns), so
+  // cameras and the pointer agree with what is drawn.
+  void syncScreenSize(World& world) const;
+
+  void draw(World& world);
+  void present();
+  void renderFrame(World& world) {
+    draw(world);
+    present();
+  }
+  // The frame last drawn. An accelerated renderer keeps it only until present().
+  bool readPixels(Image& out);
+  bool saveScreenshot(const std::string& path);
+
+  bool software() const { return software_; }
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  SdlRenderBackend& backend() { return *backend_; }
+  const FrameRenderer& frameRenderer() const { return frames_; }
+
+ private:
+  SdlDisplay() = default;
+  bool attach(SDL_Renderer* renderer, bool software);
+
+  SDL_Window* window_ = nullptr;
+  bool ownsWindow_ = false;
+  bool ownsVideo_ = false;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;
+  std::unique_ptr<SdlRenderBackend> backend_;
+  FrameRenderer frames_;
+};
+
+}  // namespace zibbo

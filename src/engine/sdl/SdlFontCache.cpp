@@ -1,0 +1,86 @@
+#include "engine/sdl/SdlFontCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Log.h"
+
+namespace zibbo {
+
+namespace {
+constexpr int kMaxPixelSize = 512;
+// Labels whose scale is tweened ask for many sizes; the least used close beyond this.
+constexpr std::size_t kMaxOpenFonts = 40;
+
+float estimateWidth(std::string_view utf8, float size) {
+  int characters = 0;
+  for (const char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+  return static_cast<float>(characters) * size * 0.55f;
+}
+}  // namespace
+
+SdlFontCache::SdlFontCache(std::string regularPath, std::string boldPath)
+    : paths_{std::move(regularPath), std::move(boldPath)} {
+  started_ = TTF_Init() == 0;
+  if (!started_) log::error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
+}
+
+SdlFontCache::~SdlFontCache() {
+  for (auto& [key, open] : fonts_) TTF_CloseFont(open.font);
+  fonts_.clear();
+  if (started_) TTF_Quit();
+}
+
+int SdlFontCache::pixelSizeFor(float size) {
+  if (!(size > 0.0f)) return 1;
+  return std::clamp(static_cast<int>(std::lround(size)), 1, kMaxPixelSize);
+}
+
+TTF_Font* SdlFontCache::font(int pixelSize, bool bold) const {
+  const int which = bold ? 1 : 0;
+  if (!started_ || failed_[which]) return nullptr;
+  const int key = pixelSize * 2 + which;
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second.font;
+  }
+  TTF_Font* f = TTF_OpenFont(paths_[which].c_str(), pixelSize);
+  if (!f) {
+    failed_[which] = true;
+    log::error("cannot open font " + paths_[which] + ": " + TTF_GetError());
+    return nullptr;
+  }
+  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  if (fonts_.size() >= kMaxOpenFonts) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
+  fonts_[key] = {f, ++uses_};
+  return f;
+}
+
+float SdlFontCache::width(std::string_view utf8, float size, bool bold) const {
+  if (utf8.empty()) return 0;
+  TTF_Font* f = font(pixelSizeFor(size), bold);
+  if (!f) return estimateWidth(utf8, size);
+  scratch_.assign(utf8);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(f, scratch_.c_str(), &w, &h) != 0) return estimateWidth(utf8, size);
+  return static_cast<float>(w);
+}
+
+float SdlFontCache::ascent(float size, bool bold) const {
+  TTF_Font* f = font(pixelSizeFor(size), bold);
+  return f ? static_cast<float>(TTF_FontAscent(f)) : size * 0.93f;
+}
+
+float SdlFontCache::lineHeight(float size, bool bold) const {
+  TTF_Font* f = font(pixelSizeFor(size), bold);
+  return f ? static_cast<float>(TTF_FontLineSkip(f)) : size * 1.17f;
+}
+
+}  // namespace zibbo

@@ -1,0 +1,48 @@
+#pragma once
+// DejaVu Sans (regular and bold) through SDL_ttf, opened once per pixel size. Measures text in
+// pixels for layout; when a font file cannot be opened, text measures by an estimate and draws
+// nothing (logged once).
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/TextMeasurer.h"
+
+namespace zibbo {
+
+class SdlFontCache : public TextMeasurer {
+ public:
+  static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+  explicit SdlFontCache(std::string regularPath = kRegularPath, std::string boldPath = kBoldPath);
+  ~SdlFontCache() override;
+  SdlFontCache(const SdlFontCache&) = delete;
+  SdlFontCache& operator=(const SdlFontCache&) = delete;
+
+  // The size text of `size` pixels is drawn at.
+  static int pixelSizeFor(float size);
+  // None when the file cannot be opened.
+  TTF_Font* font(int pixelSize, bool bold) const;
+  std::size_t openCount() const { return fonts_.size(); }
+
+  float width(std::string_view utf8, float size, bool bold) const override;
+  float ascent(float size, bool bold) const override;
+  float lineHeight(float size, bool bold) const override;
+
+ private:
+  struct Open {
+    TTF_Font* font;
+    std::uint64_t lastUse;
+  };
+  std::string paths_[2];
+  bool started_ = false;
+  mutable bool failed_[2] = {false, false};
+  mutable std::map<int, Open> fonts_;  // by pixel size * 2 + bold
+  mutable std::uint64_t uses_ = 0;
+  mutable std::string scratch_;
+};
+
+}  // namespace zibbo

@@ -1,0 +1,321 @@
+#include "engine/sdl/SdlRenderBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/Log.h"
+#include "engine/Sprite.h"
+
+namespace zibbo {
+
+namespace {
+
+// Text not drawn for this many frames is dropped; the sweep runs this often.
+constexpr std::uint64_t kTextKeepFrames = 120;
+constexpr std::uint64_t kSweepEvery = 60;
+constexpr std::size_t kMaxTextTextures = 1024;
+// Stretched copies: only of modest sizes, dropped like text when not drawn.
+constexpr int kMaxStretchedArea = 256 * 256;
+constexpr std::uint64_t kStretchedKeepFrames = 120;
+
+std::uint8_t byte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+
+bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+std::size_t SdlRenderBackend::StretchHash::operator()(const StretchKey& k) const {
+  std::size_t h = std::hash<const void*>()(k.image);
+  for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+  return h;
+}
+
+std::size_t SdlRenderBackend::stretchedCount() const {
+  std::size_t n = 0;
+  for (const auto& [key, s] : stretched_)
+    if (s.texture) ++n;
+  return n;
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  for (auto& [key, t] : images_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& [key, t] : texts_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& [key, t] : stretched_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+void SdlRenderBackend::beginFrame(int /*width*/, int /*height*/) {
+  ++frame_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderBackend::beginCamera(const CameraPass& pass) {
+  const SDL_Rect r{pass.x, pass.y, pass.width, pass.height};
+  SDL_RenderSetClipRect(renderer_, &r);
+  if (pass.clear) {
+    const SDL_Color c = sdlColor(pass.background);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+}
+
+const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::shared_ptr<const Image>& image) {
+  auto it = images_.find(image.get());
+  // A live weak reference means the same image; an expired one, a new image at an old address.
+  if (it != images_.end() && !it->second.image.expired()) return &it->second;
+  if (it != images_.end()) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    images_.erase(it);
+    for (auto s = stretched_.begin(); s != stretched_.end();) {
+      if (s->first.image == image.get()) {
+        if (s->second.texture) SDL_DestroyTexture(s->second.texture);
+        s = stretched_.erase(s);
+      } else {
+        ++s;
+      }
+    }
+  }
+  ImageTexture entry;
+  entry.image = image;
+  entry.texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+  if (entry.texture) {
+    const int pitch = image->width * 4;
+    convert_.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(image->height));
+    SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, image->rgba.data(), pitch,
+                      SDL_PIXELFORMAT_ARGB8888, convert_.data(), pitch);
+    SDL_UpdateTexture(entry.texture, nullptr, convert_.data(), pitch);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.opaque = true;
+    for (std::size_t i = 3; i < image->rgba.size() && entry.opaque; i += 4) entry.opaque = image->rgba[i] == 255;
+  } else {
+    log::error(std::string("cannot upload a picture of ") + std::to_string(image->width) + "x" +
+               std::to_string(image->height) + ": " + SDL_GetError());
+  }
+  return &images_.emplace(image.get(), std::move(entry)).first->second;
+}
+
+SDL_Texture* SdlRenderBackend::stretched(const Sprite& sprite, int width, int height) {
+  const StretchKey key{sprite.image().get(), sprite.x(), sprite.y(), sprite.width(), sprite.height(), width, height};
+  auto [it, fresh] = stretched_.try_emplace(key);
+  Stretched& entry = it->second;
+  const std::uint64_t previous = entry.lastUsed;
+  entry.lastUsed = frame_;
+  // A size not drawn in the frame before may be a scale animation passing through.
+  if (entry.texture || fresh || previous + 1 < frame_) return entry.texture;
+
+  const Image& image = *sprite.image();
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sprite.width(), sprite.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (src && dst) {
+    SDL_ConvertPixels(sprite.width(), sprite.height(), SDL_PIXELFORMAT_RGBA32, image.pixel(sprite.x(), sprite.y()),
+                      image.width * 4, SDL_PIXELFORMAT_ARGB8888, src->pixels, src->pitch);
+    if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0) {
+      entry.texture = SDL_CreateTextureFromSurface(renderer_, dst);
+      if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+  }
+  if (src) SDL_FreeSurface(src);
+  if (dst) SDL_FreeSurface(dst);
+  return entry.texture;
+}
+
+void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
+  if (!d.sprite || !d.sprite->valid()) return;
+  const ImageTexture* entry = imageTexture(d.sprite->image());
+  if (!entry || !entry->texture) return;
+  SDL_Texture* texture = entry->texture;
+  const Sprite& s = *d.sprite;
+  const auto& [tl, tr, br, bl] = d.corners;
+  const SDL_Color tint = sdlColor(d.tint);
+  // Blending costs most of a software frame; an opaque picture drawn opaque can do without.
+  const bool blend = !entry->opaque || tint.a != 255;
+  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+
+  const bool axisAligned = near(tl.y, tr.y) && near(bl.y, br.y) && near(tl.x, bl.x) && near(tr.x, br.x);
+  if (axisAligned) {
+    const SDL_Rect src{s.x(), s.y(), s.width(), s.height()};
+    const SDL_FRect dst{std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
+    const int flip = (tr.x < tl.x ? SDL_FLIP_HORIZONTAL : 0) | (bl.y < tl.y ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    // Whole pixels as the software renderer takes them, so a copy lands where the original would.
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    const bool stretching = w != s.width() || h != s.height();
+    if (software_ && blend && flip == 0 && stretching && w > 0 && h > 0 && w * h <= kMaxStretchedArea)
+      if (SDL_Texture* copy = stretched(s, w, h)) {
+        SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(copy, tint.a);
+        const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
+        SDL_RenderCopy(renderer_, copy, nullptr, &at);
+        return;
+      }
+    if (flip == 0)
+      SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    else
+      SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  const Image& image = *s.image();
+  const float u0 = static_cast<float>(s.x()) / static_cast<float>(image.width);
+  const float v0 = static_cast<float>(s.y()) / static_cast<float>(image.height);
+  const float u1 = static_cast<float>(s.x() + s.width()) / static_cast<float>(image.width);
+  const float v1 = static_cast<float>(s.y() + s.height()) / static_cast<float>(image.height);
+  const SDL_Vertex v[4] = {{{tl.x, tl.y}, tint, {u0, v0}},
+                           {{tr.x, tr.y}, tint, {u1, v0}},
+                           {{br.x, br.y}, tint, {u1, v1}},
+                           {{bl.x, bl.y}, tint, {u0, v1}}};
+  static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderGeometry(renderer_, texture, v, 4, quad, 6);
+}
+
+void SdlRenderBackend::drawLine(const LineDraw& d) {
+  mesh_.clear();
+  indices_.clear();
+  LineMesh::build(d, 1.0f, mesh_, indices_);
+  if (indices_.empty()) return;
+  vertices_.clear();
+  for (const MeshVertex& m : mesh_) vertices_.push_back({{m.position.x, m.position.y}, sdlColor(m.color), {0, 0}});
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+}
+
+const SdlRenderBackend::TextTexture* SdlRenderBackend::textTexture(const TextDraw& d, int pixelSize) {
+  key_.clear();
+  key_ += d.bold ? 'b' : 'r';
+  key_ += std::to_string(pixelSize);
+  key_ += ':';
+  key_.append(d.text);
+  auto it = texts_.find(key_);
+  if (it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  TTF_Font* font = fonts_.font(pixelSize, d.bold);
+  if (!font) return nullptr;
+  // A failure is kept too, so text that cannot be drawn is reported once, not every frame.
+  TextTexture t;
+  t.lastUsed = frame_;
+  const std::string text(d.text);
+  if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    t.width = surface->w;
+    t.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (t.texture)
+      SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    else
+      log::warning(std::string("cannot upload text: ") + SDL_GetError());
+  } else {
+    log::warning("cannot render text \"" + text + "\": " + TTF_GetError());
+  }
+  if (texts_.size() >= kMaxTextTextures) sweep();
+  const TextTexture& kept = texts_.emplace(key_, t).first->second;
+  return kept.texture ? &kept : nullptr;
+}
+
+void SdlRenderBackend::drawText(const TextDraw& d) {
+  if (d.text.empty() || d.color.a <= 0.0f) return;
+  const int pixelSize = SdlFontCache::pixelSizeFor(d.pixelSize);
+  const TextTexture* t = textTexture(d, pixelSize);
+  if (!t) return;
+  const SDL_Color c = sdlColor(d.color);
+  SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t->texture, c.a);
+  const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+  if (near(d.rotation, 0.0f)) {
+    // Whole pixels keep the glyphs as sharp as they were rendered.
+    const SDL_FRect dst{std::round(d.position.x), std::round(d.position.y), w, h};
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+  } else {
+    const SDL_FRect dst{d.position.x, d.position.y, w, h};
+    const SDL_FPoint pivot{0, 0};
+    SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -d.rotation, &pivot, SDL_FLIP_NONE);
+  }
+  if (d.underline) drawUnderline(d, pixelSize, w);
+}
+
+void SdlRenderBackend::drawUnderline(const TextDraw& d, int pixelSize, float width) {
+  const float thickness = std::max(1.0f, std::round(static_cast<float>(pixelSize) / 14.0f));
+  const float below = fonts_.ascent(static_cast<float>(pixelSize), d.bold) + thickness;
+  const float radians = d.rotation * std::numbers::pi_v<float> / 180.0f;
+  // Along the text and down the glyphs, on a screen whose y runs down.
+  const Vec2 along{std::cos(radians), -std::sin(radians)};
+  const Vec2 down{std::sin(radians), std::cos(radians)};
+  const Vec2 o = near(d.rotation, 0.0f) ? Vec2{std::round(d.position.x), std::round(d.position.y)} : d.position;
+  const Vec2 a = o + down * below, b = a + along * width;
+  const SDL_Color c = sdlColor(d.color);
+  const SDL_Vertex v[4] = {{{a.x, a.y}, c, {0, 0}},
+                           {{b.x, b.y}, c, {0, 0}},
+                           {{b.x + down.x * thickness, b.y + down.y * thickness}, c, {0, 0}},
+                           {{a.x + down.x * thickness, a.y + down.y * thickness}, c, {0, 0}}};
+  static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, v, 4, quad, 6);
+}
+
+void SdlRenderBackend::endFrame() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (frame_ % kSweepEvery == 0) sweep();
+}
+
+void SdlRenderBackend::sweep() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > kTextKeepFrames || texts_.size() >= kMaxTextTextures) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = stretched_.begin(); it != stretched_.end();) {
+    const auto image = images_.find(it->first.image);
+    if (frame_ - it->second.lastUsed > kStretchedKeepFrames || image == images_.end() ||
+        image->second.image.expired()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = stretched_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (it->second.image.expired()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool SdlRenderBackend::readPixels(Image& out) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  Image image(w, h);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
+    log::error(std::string("cannot read the frame: ") + SDL_GetError());
+    return false;
+  }
+  out = std::move(image);
+  return true;
+}
+
+}  // namespace zibbo

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "core/Log.h"
+#include "core/Services.h"
+#include "engine/Resources.h"
+
+namespace zibbo {
+namespace {
+
+class ResourcesFixture : public ::testing::Test {
+ protected:
+  void TearDown() override { Resources::clear(); }
+  std::shared_ptr<const Image> image = std::make_shared<const Image>(8, 4);
+};
+
+TEST_F(ResourcesFixture, PicturesAreFoundByPath) {
+  auto sprite = Sprite::whole(image, 4);
+  auto sheet = std::make_shared<const SpriteSheet>(
+      std::vector<SpriteAnimation>{{"spin", SpriteSheet::sliceGrid(image, 4, 4, 2), 8, true, ""}});
+  Resources::registerImage("Sets/1/atlas", image);
+  Resources::registerSprite("Sets/1/zibbo red", sprite);
+  Resources::registerSheet("Sets/1/zibbo red anim", sheet);
+  EXPECT_EQ(Resources::getImage("Sets/1/atlas"), image);
+  EXPECT_EQ(Resources::getSprite("Sets/1/zibbo red"), sprite);
+  EXPECT_EQ(Resources::getSheet("Sets/1/zibbo red anim"), sheet);
+  EXPECT_TRUE(Resources::hasSprite("Sets/1/zibbo red"));
+  EXPECT_FALSE(Resources::hasSprite("Sets/1/atlas"));  // kinds are kept apart
+
+  // A new registration replaces the path; holders keep what they had.
+  auto other = Sprite::whole(image, 8);
+  Resources::registerSprite("Sets/1/zibbo red", other);
+  EXPECT_EQ(Resources::getSprite("Sets/1/zibbo red"), other);
+  EXPECT_FLOAT_EQ(sprite->pixelsPerUnit(), 4);
+}
+
+TEST_F(ResourcesFixture, MissingPathsReadAsNoneWithALogLine) {
+  log::Capture capture;
+  EXPECT_EQ(Resources::getSprite("Sets/9/nothing"), nullptr);
+  EXPECT_TRUE(capture.contains("no sprite at \"Sets/9/nothing\""));
+  EXPECT_THROW(Resources::registerImage("", image), std::logic_error);
+  EXPECT_THROW(Resources::registerSprite("x", nullptr), std::logic_error);
+}
+
+TEST_F(ResourcesFixture, TheResetHookEmptiesTheRegistry) {
+  Resources::registerImage("a", image);
+  ResetHooks::resetAll();
+  EXPECT_FALSE(Resources::hasImage("a"));
+}
+
+TEST(Sprite, RectanglesMustLieInTheImage) {
+  auto image = std::make_shared<const Image>(8, 4);
+  const Sprite s(image, 4, 0, 4, 4, 2, {0.5f, 0});
+  EXPECT_EQ(s.worldSize(), (Vec2{2, 2}));
+  EXPECT_THROW(Sprite(image, 5, 0, 4, 4), std::logic_error);
+  EXPECT_THROW(Sprite(image, 0, 0, 4, 4, 0), std::logic_error);
+  EXPECT_THROW(Sprite(nullptr, 0, 0, 1, 1), std::logic_error);
+  const auto cells = SpriteSheet::sliceGrid(image, 2, 2, 8);
+  ASSERT_EQ(cells.size(), 8u);
+  EXPECT_EQ(cells[5]->x(), 2);
+  EXPECT_EQ(cells[5]->y(), 2);
+  EXPECT_THROW(SpriteSheet::sliceGrid(image, 2, 2, 9), std::logic_error);
+}
+
+}  // namespace
+}  // namespace zibbo

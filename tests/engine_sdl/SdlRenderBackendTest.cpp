@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/Log.h"
+#include "engine/Camera.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
+#include "engine/World.h"
+#include "engine/sdl/SdlDisplay.h"
+#include "engine/sdl/SdlFontCache.h"
+#include "engine/sdl/SdlImageIo.h"
+#include "support/ImageCompare.h"
+#include "support/TempDir.h"
+
+namespace zibbo {
+namespace {
+
+std::shared_ptr<const Image> solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  auto img = std::make_shared<Image>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = img->pixel(x, y);
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
+      p[3] = 255;
+    }
+  return img;
+}
+
+// A 100x100 frame at 100 pixels a unit, the origin in the middle, on a dark background.
+class SdlRenderBackendFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.input().screenWidth = 100;
+    world.input().screenHeight = 100;
+    GameObject& c = world.CreateObject("Main Camera");
+    c.transform().setLocalPosition({0, 0, 10});
+    camera = &c.AddComponent<Camera>();
+    camera->setOrthographicSize(0.5f);
+    camera->setBackgroundColor(Color::fromRgba8(10, 20, 30));
+    display = SdlDisplay::offscreen(100, 100);
+    ASSERT_TRUE(display);
+  }
+  const Image& frame() {
+    display->renderFrame(world);
+    EXPECT_TRUE(display->readPixels(pixels));
+    return pixels;
+  }
+  static std::string rgb(const Image& img, int x, int y) {
+    const std::uint8_t* p = img.pixel(x, y);
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+  }
+  // Pixels in the rectangle that differ from the background.
+  static int lit(const Image& img, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (rgb(img, x, y) != "10,20,30") ++n;
+    return n;
+  }
+
+  World world;
+  Camera* camera = nullptr;
+  std::unique_ptr<SdlDisplay> display;
+  Image pixels;
+};
+
+TEST_F(SdlRenderBackendFixture, SpritesLandOnTheirPixelsTintedAndBlended) {
+  GameObject& o = world.CreateObject("red");
+  auto& r = o.AddComponent<SpriteRenderer>(Sprite::whole(solid(10, 10, 255, 0, 0), 100));
+  const Image& a = frame();
+  EXPECT_EQ(a.width, 100);
+  EXPECT_EQ(rgb(a, 0, 0), "10,20,30");
+  EXPECT_EQ(rgb(a, 45, 45), "255,0,0");
+  EXPECT_EQ(rgb(a, 54, 54), "255,0,0");
+  EXPECT_EQ(rgb(a, 44, 50), "10,20,30");
+  EXPECT_EQ(rgb(a, 55, 50), "10,20,30");
+
+  r.setColor({1, 1, 1, 0.5f});
+  const Image& b = frame();
+  EXPECT_NEAR(b.pixel(50, 50)[0], (255 + 10) / 2, 2);
+  EXPECT_NEAR(b.pixel(50, 50)[2], 30 / 2, 2);
+  EXPECT_EQ(b.pixel(50, 50)[3], 255);  // frames stay opaque
+
+  // Turned a quarter, a 10x4 bar stands 10 high: drawn as triangles.
+  r.setColor(Color::white());
+  r.setSprite(Sprite::whole(solid(10, 4, 0, 255, 0), 100));
+  o.transform().setLocalRotation(90);
+  const Image& c = frame();
+  EXPECT_EQ(rgb(c, 50, 46), "0,255,0");
+  EXPECT_EQ(rgb(c, 50, 53), "0,255,0");
+  EXPECT_EQ(rgb(c, 44, 50), "10,20,30");
+  EXPECT_EQ(rgb(c, 50, 42), "10,20,30");
+}
+
+TEST_F(SdlRenderBackendFixture, CamerasClearAndClipTheirOwnViewport) {
+  GameObject& o = world.CreateObject("right camera");
+  o.transform().setLocalPosition({0, 0, 10});
+  Camera& right = o.AddComponent<Camera>();
+  right.setOrthographicSize(0.5f);
+  right.setRect({0.5f, 0, 0.5f, 1});
+  right.setDepth(1);
+  right.setBackgroundColor(Color::fromRgba8(0, 0, 255));
+  // A big sprite both cameras see; the right camera's copy is clipped to its half.
+  world.CreateObject("wide").AddComponent<SpriteRenderer>(Sprite::whole(solid(30, 10, 255, 255, 0), 100));
+  const Image& f = frame();
+  EXPECT_EQ(rgb(f, 10, 10), "10,20,30");
+  EXPECT_EQ(rgb(f, 90, 10), "0,0,255");
+  EXPECT_EQ(rgb(f, 40, 50), "255,255,0");  // the main camera's sprite, 30 pixels centred
+  EXPECT_EQ(rgb(f, 75, 50), "255,255,0");  // the right camera's, centred in its half
+  EXPECT_EQ(rgb(f, 55, 50), "0,0,255");
+  right.setClears(false);
+  EXPECT_EQ(rgb(frame(), 90, 10), "10,20,30");
+}
+
+TEST_F(SdlRenderBackendFixture, TextDrawsInsideItsBoxAndUnderlinesBelowTheBaseline) {
+  GameObject& o = world.CreateObject("label");
+  auto& label = o.AddComponent<TextRenderer>("Hi");
+  label.setFontSize(0.2f);
+  const Image& f = frame();
+  const Vec2 size = label.textSize();
+  EXPECT_GT(size.x, 0.1f);
+  EXPECT_LT(size.x, 0.4f);
+  const int halfW = static_cast<int>(size.x * 50) + 1, halfH = static_cast<int>(size.y * 50) + 1;
+  EXPECT_GT(lit(f, 50 - halfW, 50 - halfH, 50 + halfW, 50 + halfH), 30);
+  EXPECT_EQ(lit(f, 0, 0, 100, 50 - halfH), 0);
+  EXPECT_EQ(lit(f, 0, 50 + halfH, 100, 100), 0);
+
+  // The underline fills rows under the glyphs that plain text leaves empty.
+  label.setText("ace");
+  const int plain = lit(frame(), 0, 55, 100, 62);
+  label.setText("<u>ace</u>");
+  const int underlined = lit(frame(), 0, 55, 100, 62);
+  EXPECT_GT(underlined, plain + 15);
+
+  // Broken text from outside is reported once, not every frame.
+  log::Capture capture;
+  label.setRichText(false);
+  label.setText("\xff\xfe\xfd");
+  for (int i = 0; i < 5; ++i) display->renderFrame(world);
+  EXPECT_LE(capture.lines().size(), 1u);
+}
+
+TEST_F(SdlRenderBackendFixture, TexturesAreReusedAndDroppedWhenNoLongerNeeded) {
+  auto& sprite = world.CreateObject("s").AddComponent<SpriteRenderer>(Sprite::whole(solid(4, 4, 1, 2, 3), 100));
+  auto& label = world.CreateObject("t").AddComponent<TextRenderer>("score 0");
+  frame();
+  frame();
+  SdlRenderBackend& b = display->backend();
+  EXPECT_EQ(b.imageTextureCount(), 1u);
+  EXPECT_EQ(b.textTextureCount(), 1u);
+
+  // A counter that changes every frame does not pile up textures.
+  for (int i = 0; i < 400; ++i) {
+    label.setText("score " + std::to_string(i));
+    display->renderFrame(world);
+  }
+  EXPECT_LE(b.textTextureCount(), 200u);
+  // A picture nobody holds any more gives its texture back.
+  sprite.setSprite(nullptr);
+  for (int i = 0; i < 60; ++i) display->renderFrame(world);
+  EXPECT_EQ(b.imageTextureCount(), 0u);
+}
+
+TEST_F(SdlRenderBackendFixture, SteadyStretchedSpritesReuseACopyThatLooksTheSame) {
+  // A soft-edged 16x16 picture drawn at 37x37.
+  auto img = std::make_shared<Image>(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      std::uint8_t* p = img->pixel(x, y);
+      p[0] = static_cast<std::uint8_t>(x * 16);
+      p[1] = static_cast<std::uint8_t>(y * 16);
+      p[2] = 200;
+      p[3] = static_cast<std::uint8_t>((x + y) * 8);
+    }
+  GameObject& o = world.CreateObject("piece");
+  o.transform().setLocalPosition({0.013f, -0.021f, 0});
+  auto& r = o.AddComponent<SpriteRenderer>(Sprite::whole(img, 16 / 0.37f));
+  r.setColor({1, 0.8f, 0.9f, 0.9f});
+  const Image direct = frame();
+  EXPECT_EQ(display->backend().stretchedCount(), 0u);  // a first sighting may be passing through
+  const Image copied = frame();
+  EXPECT_EQ(display->backend().stretchedCount(), 1u);
+  const test::ImageDifference d = test::ImageCompare::compare(direct, copied, 12);
+  EXPECT_TRUE(d.sameSize);
+  EXPECT_EQ(d.differing, 0u) << "largest difference " << d.largestDelta;
+  EXPECT_GT(lit(copied, 30, 30, 70, 70), 900);
+
+  // While its size keeps changing, no copies are made.
+  for (int i = 0; i < 10; ++i) {
+    o.transform().setLocalScale(1.0f + 0.05f * static_cast<float>(i + 1));
+    display->renderFrame(world);
+  }
+  EXPECT_EQ(display->backend().stretchedCount(), 1u);
+}
+
+TEST(SdlFontCache, MeasuresLikeTheFontAndCopesWithoutIt) {
+  SdlFontCache fonts;
+  EXPECT_GT(fonts.width("WWW", 20, false), fonts.width("iii", 20, false));
+  EXPECT_GT(fonts.width("Hello", 20, true), fonts.width("Hello", 20, false));
+  EXPECT_NEAR(fonts.width("Hello", 40, false), 2 * fonts.width("Hello", 20, false), 3);
+  EXPECT_GT(fonts.lineHeight(20, false), 20);
+  EXPECT_LT(fonts.ascent(20, false), fonts.lineHeight(20, false));
+  EXPECT_EQ(fonts.width("", 20, false), 0);
+
+  log::Capture capture;
+  SdlFontCache missing("/nonexistent/font.ttf", "/nonexistent/bold.ttf");
+  EXPECT_EQ(missing.font(20, false), nullptr);
+  EXPECT_GT(missing.width("abc", 20, false), 0);  // an estimate keeps layout going
+  EXPECT_EQ(missing.font(30, false), nullptr);
+  int errors = 0;
+  for (const std::string& l : capture.lines())
+    if (l.find("/nonexistent/font.ttf") != std::string::npos) ++errors;
+  EXPECT_EQ(errors, 1);
+}
+
+TEST_F(SdlRenderBackendFixture, ScreenshotsRoundTripThroughPng) {
+  world.CreateObject("s").AddComponent<SpriteRenderer>(Sprite::whole(solid(20, 10, 200, 100, 50), 100));
+  display->draw(world);
+  test::TempDir dir;
+  const std::string path = (dir / "shot.png").string();
+  ASSERT_TRUE(display->saveScreenshot(path));
+  Image drawn, loaded;
+  ASSERT_TRUE(display->readPixels(drawn));
+  ASSERT_TRUE(SdlImageIo::loadPng(path, loaded));
+  EXPECT_EQ(loaded.width, 100);
+  EXPECT_EQ(loaded.rgba, drawn.rgba);
+
+  log::Capture capture;
+  EXPECT_FALSE(SdlImageIo::loadPng((dir / "missing.png").string(), loaded));
+  std::ofstream((dir / "junk.png").string()) << "not a picture";
+  EXPECT_FALSE(SdlImageIo::loadPng((dir / "junk.png").string(), loaded));
+  EXPECT_FALSE(SdlImageIo::savePng((dir / "empty.png").string(), Image()));
+  EXPECT_EQ(capture.lines().size(), 3u);
+  EXPECT_EQ(loaded.width, 100);  // a failed load leaves the picture alone
+}
+
+}  // namespace
+}  // namespace zibbo
+
+namespace zibbo {
+namespace {
+
+TEST(SdlDisplay, HeadlessWindowDrawsInSoftwareAndTellsTheWorldItsSize) {
+  // ctest runs this on SDL's dummy video driver.
+  auto display = SdlDisplay::openWindow(true);
+  ASSERT_TRUE(display);
+  EXPECT_TRUE(display->software());
+  ASSERT_NE(display->window(), nullptr);
+  EXPECT_EQ(display->width(), SdlDisplay::kWindowWidth);
+  EXPECT_EQ(display->height(), SdlDisplay::kWindowHeight);
+  World world;
+  world.input().screenWidth = 1;
+  display->syncScreenSize(world);
+  EXPECT_EQ(world.input().screenWidth, 540);
+  EXPECT_EQ(world.input().screenHeight, 960);
+  GameObject& c = world.CreateObject("Main Camera");
+  c.transform().setLocalPosition({0, 0, 10});
+  c.AddComponent<Camera>().setBackgroundColor(Color::fromRgba8(1, 2, 3));
+  display->draw(world);
+  Image shot;
+  ASSERT_TRUE(display->readPixels(shot));
+  EXPECT_EQ(shot.width, 540);
+  EXPECT_EQ(shot.pixel(270, 480)[2], 3);
+  display->present();
+}
+
+}  // namespace
+}  // namespace zibbo
