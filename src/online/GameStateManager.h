@@ -1,0 +1,25 @@
+#pragma once
+// What the daily game and the social login keep for the whole run. Only the social identity
+// and the best daily score per date are here so far; the rest comes later.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zibbo {
+
+class GameStateManager {
+ public:
+  // Absent until the login or the profile preparation sets them.
+  static inline std::optional<std::string> SocialID;
+  static inline std::optional<std::string> Username;
+
+  // Keeps the higher of the score and the one held for that date id.
+  static void SetGODHighscore(std::string_view scoreDate, std::int32_t score);
+  // 0 for a date without an entry.
+  static std::int32_t GetGODHighscore(std::string_view scoreDate);
+
+  GameStateManager() = delete;
+};
+
+}  // namespace zibbo
