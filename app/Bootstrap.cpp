@@ -4,6 +4,8 @@
 #include "engine/TextRenderer.h"
 #include "engine/World.h"
 #include "engine/sdl/App.h"
+#include "online/RemoteConfigSettings.h"
+#include "profile/PlayerData.h"
 
 namespace zibbo {
 
@@ -24,6 +26,11 @@ void bootstrap(App& app) {
     text.setAlignment(TextAlignment::Center);
     title.transform().setLocalPosition({0, 3.2f, 0});
   });
+  // Until the menus run the start-up, the app keeps the profile object and prepares the store.
+  PlayerData::EnsurePlayerDataObject(world);
+  PlayerData::PrepareDataStore(true);
+  RemoteConfigSettings::instance().FetchDataWithTimeOut();
+
   world.LoadScene(app.options().scene.empty() ? "Title" : app.options().scene);
 }
 

@@ -24,6 +24,7 @@
 #include "engine/sdl/SdlMixerAudioBackend.h"
 #include "engine/sdl/SdlUrlLauncher.h"
 #include "services/CurlHttpClient.h"
+#include "services/LocalRemoteConfigService.h"
 #include "store/SqliteStore.h"
 
 namespace zibbo {
@@ -34,6 +35,7 @@ App::~App() {
   shutdown();
   web_.reset();  // before the queue and the data folder it uses
   world_.reset();
+  remoteConfig_.reset();  // before the clock
   display_.reset();
   if (audio_) audio_->stopAll();
   audio_.reset();
@@ -101,6 +103,8 @@ bool App::init() {
   random_ = std::make_unique<RandomSource>(options_.randomSeed ? *options_.randomSeed
                                            : options_.headless ? RandomSource::kHeadlessSeed
                                                                : RandomSource::entropySeed());
+  remoteConfig_ = std::make_unique<LocalRemoteConfigService>(
+      LocalRemoteConfigService::optionsFromSettings(*settings_, dir), http_.get(), *clock_);
   clips_ = std::make_unique<AudioClipRegistry>();
   audio_ = SdlMixerAudioBackend::open();
   if (!audio_->audible()) log::info("no sound device: running silent");
@@ -140,6 +144,7 @@ void App::registerServices() {
   Services::provide<RandomSource>(random_.get());
   Services::provide<AudioClipRegistry>(clips_.get());
   Services::provide<AudioBackend>(audio_.get());
+  Services::provide<RemoteConfigService>(remoteConfig_.get());
   Services::provide<World>(world_.get());
 }
 

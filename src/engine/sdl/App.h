@@ -23,6 +23,7 @@ class ImageDecoder;
 class KeyValueStore;
 class MainThreadQueue;
 class RandomSource;
+class RemoteConfigService;
 class SdlDisplay;
 class Settings;
 class UrlOpener;
@@ -73,6 +74,7 @@ class App {
   std::unique_ptr<RandomSource> random_;
   std::unique_ptr<AudioClipRegistry> clips_;
   std::unique_ptr<AudioBackend> audio_;
+  std::unique_ptr<RemoteConfigService> remoteConfig_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SdlDisplay> display_;
   std::optional<InputScript> script_;
