@@ -544,37 +544,35 @@ bool World::isRoutineRunning(RoutineId id) const {
 
 // Application events ------------------------------------------------------------------------
 
-void World::sendApplicationPause(bool paused) {
+// Calls `fn` on every component of the loaded scenes that `wanted` accepts when its turn comes.
+void World::broadcast(const char* what, const std::function<bool(Component&)>& wanted,
+                      const std::function<void(Component&)>& fn) {
   std::vector<Component*> all;
   forEachRoot([&](GameObject& root) { root.GetComponentsInChildren<Component>(all, FindInactive::Exclude); });
   std::vector<Handle> handles;
+  handles.reserve(all.size());
   for (Component* c : all) handles.push_back(c->handle());
   for (const Handle h : handles) {
     auto* c = static_cast<Component*>(static_cast<Referable*>(HandleTable::resolve(h)));
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !wanted(*c)) continue;
     try {
-      c->OnApplicationPause(paused);
+      fn(*c);
     } catch (const std::exception& e) {
-      log::error(std::string("OnApplicationPause failed: ") + e.what());
+      log::error(std::string(what) + " failed: " + e.what());
     }
   }
 }
 
+void World::sendApplicationPause(bool paused) {
+  broadcast(
+      "OnApplicationPause", [](Component& c) { return c.isActiveAndEnabled(); },
+      [paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
 void World::sendApplicationQuit() {
   quitting_ = true;
-  std::vector<Component*> all;
-  forEachRoot([&](GameObject& root) { root.GetComponentsInChildren<Component>(all, FindInactive::Exclude); });
-  std::vector<Handle> handles;
-  for (Component* c : all) handles.push_back(c->handle());
-  for (const Handle h : handles) {
-    auto* c = static_cast<Component*>(static_cast<Referable*>(HandleTable::resolve(h)));
-    if (!c || c->destroyed_) continue;
-    try {
-      c->OnApplicationQuit();
-    } catch (const std::exception& e) {
-      log::error(std::string("OnApplicationQuit failed: ") + e.what());
-    }
-  }
+  broadcast(
+      "OnApplicationQuit", [](Component& c) { return !c.destroyed_; }, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace zibbo

@@ -128,6 +128,8 @@ class World {
   void arm(RunningRoutine& r);
   void callSafely(Component& c, void (Component::*fn)(), const char* what);
   void collectUpdatable(std::vector<Component*>& out) const;
+  void broadcast(const char* what, const std::function<bool(Component&)>& wanted,
+                 const std::function<void(Component&)>& fn);
 
   const Clock* clock_;
   FrameTime time_;
