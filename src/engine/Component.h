@@ -29,6 +29,8 @@ class Component : public Referable {
   virtual void OnApplicationQuit() {}
 
   GameObject& gameObject() const { return *owner_; }
+  // False inside the constructor, before AddComponent has attached it.
+  bool attached() const { return owner_ != nullptr; }
   Transform& transform() const;
   World& world() const;
 

@@ -82,6 +82,7 @@ void SpriteAnimator::setFps(float fps) {
 }
 
 void SpriteAnimator::apply() {
+  if (!attached()) return;  // constructed with a sheet: Awake shows the first frame
   const SpriteAnimation* a = currentAnimation();
   if (!a || a->frames.empty() || static_cast<std::size_t>(frame_) >= a->frames.size()) return;
   if (auto* r = GetComponent<SpriteRenderer>()) r->setSprite(a->frames[static_cast<std::size_t>(frame_)]);

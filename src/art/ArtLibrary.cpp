@@ -1,0 +1,425 @@
+#include "art/ArtLibrary.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "art/Atlas.h"
+#include "art/BackgroundPainter.h"
+#include "art/CeilingPainter.h"
+#include "art/IconPainter.h"
+#include "art/LauncherPainter.h"
+#include "art/MascotPainter.h"
+#include "art/ParallelJobs.h"
+#include "art/PiecePainter.h"
+#include "art/PieceSheetBuilder.h"
+#include "art/UiSkinPainter.h"
+#include "core/Log.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/SpriteAnimator.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+
+namespace zibbo {
+
+namespace {
+
+constexpr std::array<ZibboSet, 2> kSets{ZibboSet::Classic, ZibboSet::New};
+constexpr const char* kVisePath = "Play/vise";
+constexpr const char* kViseShaftPath = "Play/vise shaft";
+constexpr const char* kMascotPath = "Tobb/mascot";
+constexpr const char* kMascotStillPath = "Tobb/still";
+
+// A painted picture on its way into an atlas. Frames of sheets are not published alone.
+struct Item {
+  std::string key;
+  bool publish = true;
+  Canvas canvas;
+  float pixelsPerUnit = 100.0f;
+  Vec2 pivot{0.5f, 0.5f};
+  int atlas = 0;
+  int index = -1;
+};
+
+struct AnimationPlan {
+  std::string name;
+  std::vector<std::string> frames;
+  float fps = 0;
+  bool loop = false;
+  std::string next;
+};
+
+struct SheetPlan {
+  std::string path;
+  std::vector<AnimationPlan> animations;
+};
+
+// The atlases: one per kind of picture, so that a screen uses few textures.
+enum AtlasId { kLauncher0, kLauncher1, kBackground0, kBackground1, kCeiling, kInterface, kMascot, kMenu, kAtlasCount };
+struct AtlasSize {
+  int width, height;
+};
+constexpr std::array<AtlasSize, kAtlasCount> kAtlasSizes{
+    {{1280, 420}, {1280, 420}, {720, 540}, {720, 540}, {640, 520}, {1024, 1024}, {1024, 400}, {560, 420}}};
+
+int launcherAtlas(ZibboSet set) { return set == ZibboSet::Classic ? kLauncher0 : kLauncher1; }
+int backgroundAtlas(ZibboSet set) { return set == ZibboSet::Classic ? kBackground0 : kBackground1; }
+
+using Job = std::function<std::vector<Item>()>;
+
+Item item(std::string key, Canvas canvas, int atlas, float ppu = 100.0f, Vec2 pivot = {0.5f, 0.5f},
+          bool publish = true) {
+  Item i;
+  i.key = std::move(key);
+  i.publish = publish;
+  i.canvas = std::move(canvas);
+  i.pixelsPerUnit = ppu;
+  i.pivot = pivot;
+  i.atlas = atlas;
+  return i;
+}
+
+std::string frameKey(std::string_view sheet, int frame) { return std::string(sheet) + "#" + std::to_string(frame); }
+
+// Every painting job but the piece sheets, which pack themselves.
+std::vector<Job> jobs() {
+  std::vector<Job> out;
+  for (ZibboSet set : kSets) {
+    out.push_back([set] {
+      const LauncherPainter p(set);
+      std::vector<Item> items;
+      items.push_back(item(ArtLibrary::setPath(set, "gun base"), p.base(), launcherAtlas(set),
+                           LauncherPainter::kBasePixelsPerUnit, LauncherPainter::basePivot()));
+      return items;
+    });
+    out.push_back([set] {
+      const LauncherPainter p(set);
+      std::vector<Item> items;
+      const std::string sheet = ArtLibrary::setPath(set, "cannon");
+      for (int f = 0; f <= LauncherPainter::kCannonFireFrames; ++f)
+        items.push_back(item(frameKey(sheet, f), p.cannon(f), launcherAtlas(set), LauncherPainter::kCannonPixelsPerUnit,
+                             LauncherPainter::cannonPivot(), false));
+      items.push_back(item(ArtLibrary::setPath(set, "energy"), p.energyMarker(), launcherAtlas(set),
+                           LauncherPainter::kBasePixelsPerUnit));
+      return items;
+    });
+    out.push_back([set] {
+      std::vector<Item> items;
+      items.push_back(item(ArtLibrary::setPath(set, "background"), BackgroundPainter(set).backdrop(),
+                           backgroundAtlas(set), BackgroundPainter::kPixelsPerUnit));
+      return items;
+    });
+    out.push_back([set] {
+      const BackgroundPainter p(set);
+      const float ppu = BackgroundPainter::kFogSize / BackgroundPainter::kFogWidth;
+      std::vector<Item> items;
+      items.push_back(item(ArtLibrary::setPath(set, "fog blue"), p.fog(false), backgroundAtlas(set), ppu));
+      items.push_back(item(ArtLibrary::setPath(set, "fog red"), p.fog(true), backgroundAtlas(set), ppu));
+      return items;
+    });
+  }
+  out.push_back([] {
+    std::vector<Item> items;
+    items.push_back(item("Menu/background", BackgroundPainter::menuTile(), kMenu, BackgroundPainter::kPixelsPerUnit));
+    const BackgroundPainter p(ZibboSet::Classic);
+    const float ppu = BackgroundPainter::kFogSize / BackgroundPainter::kFogWidth;
+    items.push_back(item("Menu/fog blue", p.fog(false), kMenu, ppu));
+    items.push_back(item("Menu/fog red", p.fog(true), kMenu, ppu));
+    return items;
+  });
+  out.push_back([] {
+    const CeilingPainter p;
+    std::vector<Item> items;
+    for (int f = 0; f < CeilingPainter::kFrames; ++f)
+      items.push_back(
+          item(frameKey(kVisePath, f), p.plate(f), kCeiling, CeilingPainter::kPlatePixelsPerUnit, {0.5f, 0.0f}, false));
+    items.push_back(item(kViseShaftPath, p.shaft(), kCeiling, CeilingPainter::kShaftPixelsPerUnit, {0.5f, 0.0f}));
+    return items;
+  });
+  out.push_back([] {
+    using U = UiSkinPainter;
+    std::vector<Item> items;
+    for (U::Frame f : {U::Frame::Plain, U::Frame::Yellow, U::Frame::Grey})
+      items.push_back(item(f == U::Frame::Plain ? std::string("UI/panel") : "UI/panel " + std::string(U::name(f)),
+                           U::panel(f), kInterface));
+    for (U::Button b : {U::Button::Green, U::Button::Red, U::Button::Grey, U::Button::Yellow, U::Button::Blue})
+      items.push_back(item("UI/button " + std::string(U::name(b)), U::button(b), kInterface));
+    items.push_back(item("UI/toggle on", U::toggle(true), kInterface));
+    items.push_back(item("UI/toggle off", U::toggle(false), kInterface));
+    items.push_back(item("UI/close", U::closeButton(), kInterface));
+    items.push_back(item("UI/pause", U::pauseButton(), kInterface));
+    items.push_back(item("UI/goodie slot", U::goodieSlot(), kInterface));
+    return items;
+  });
+  out.push_back([] {
+    std::vector<Item> items;
+    for (int g = 0; g < 8; ++g) {
+      const auto type = static_cast<GoodieTypes>(g);
+      items.push_back(item("Goodies/" + std::string(enumName(type)), IconPainter::goodie(type), kInterface));
+    }
+    items.push_back(item("Goodies/classic stone", IconPainter::classicStone(), kInterface));
+    items.push_back(item("Goodies/classic row builder", IconPainter::classicRowBuilder(), kInterface));
+    items.push_back(item("Goodies/classic wildcard", IconPainter::classicWildcard(), kInterface));
+    items.push_back(item("Icons/coin", IconPainter::coin(), kInterface));
+    items.push_back(item("Icons/life", IconPainter::life(), kInterface));
+    return items;
+  });
+  // The mascot's distinct poses; its animations step through them.
+  using P = MascotPainter::Pose;
+  using M = ZibboMoodEnum;
+  const std::array<P, 7> poses{{
+      P{},                                                      // 0 eyes open
+      P{M::ZIBBO_MOOD_NEUTRAL, false, 0.55f, 1, false, false},  // 1 half closed
+      P{M::ZIBBO_MOOD_NEUTRAL, true, 0, 1, false, false},       // 2 closed
+      P{M::ZIBBO_MOOD_HAPPY, false, 0, 1, false, false},        // 3 smiling
+      P{M::ZIBBO_MOOD_HAPPY, false, 0, 1, true, false},         // 4 smiling, hopping
+      P{M::ZIBBO_MOOD_NEUTRAL, false, 0, 1.3f, false, false},   // 5 wide eyes
+      P{M::ZIBBO_MOOD_NEUTRAL, false, 0, 1.38f, false, true},   // 6 wide eyes, sparkles
+  }};
+  for (std::size_t first : {std::size_t{0}, std::size_t{4}})
+    out.push_back([poses, first] {
+      std::vector<Item> items;
+      for (std::size_t i = first; i < std::min(first + 4, poses.size()); ++i)
+        items.push_back(item(i == 0 ? std::string(kMascotStillPath) : frameKey(kMascotPath, static_cast<int>(i)),
+                             MascotPainter::paint(poses[i]), kMascot, MascotPainter::kPixelsPerUnit, {0.5f, 0.5f},
+                             i == 0));
+      return items;
+    });
+  return out;
+}
+
+std::vector<SheetPlan> sheetPlans() {
+  std::vector<SheetPlan> out;
+  for (ZibboSet set : kSets) {
+    const std::string sheet = ArtLibrary::setPath(set, "cannon");
+    out.push_back({sheet,
+                   {{"idle", {frameKey(sheet, 0)}, 0.0f, true, {}},
+                    {"fire",
+                     {frameKey(sheet, 1), frameKey(sheet, 2), frameKey(sheet, 3), frameKey(sheet, 0)},
+                     20.0f,
+                     false,
+                     "idle"}}});
+  }
+  // The ceiling's frames are chosen by its own code as it moves.
+  out.push_back(
+      {kVisePath,
+       {{"press", {frameKey(kVisePath, 0), frameKey(kVisePath, 1), frameKey(kVisePath, 2)}, 0.0f, true, {}}}});
+  const auto m = [](std::initializer_list<int> poses) {
+    std::vector<std::string> keys;
+    for (int p : poses) keys.push_back(p == 0 ? std::string(kMascotStillPath) : frameKey(kMascotPath, p));
+    return keys;
+  };
+  // Idle animations 0 and 1, the taps' 2 and 3, then the still picture; the names are the
+  // triggers the menus' mascot sets.
+  out.push_back({kMascotPath,
+                 {{"blink", m({0, 1, 2, 1, 0}), 16.0f, false, "static"},
+                  {"double_blink", m({0, 1, 2, 1, 0, 1, 2, 1, 0}), 16.0f, false, "static"},
+                  {"smile", m({3, 4, 3, 4, 3}), 7.0f, false, "static"},
+                  {"big_eye", m({5, 6, 5, 6, 5}), 6.0f, false, "static"},
+                  {"static", m({0}), 0.0f, true, {}}}});
+  return out;
+}
+
+struct Painted {
+  std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;  // by key
+  std::vector<std::pair<std::string, std::shared_ptr<const SpriteSheet>>> sheets;
+};
+
+Painted paintAll(unsigned threads) {
+  std::vector<std::unique_ptr<PieceSheetBuilder>> pieces;
+  ParallelJobs paint;
+  for (ZibboSet set : kSets) {
+    pieces.push_back(std::make_unique<PieceSheetBuilder>(set));
+    pieces.back()->schedule(paint);
+  }
+  const std::vector<Job> list = jobs();
+  std::vector<std::vector<Item>> results(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) paint.add([&, i] { results[i] = list[i](); });
+  ParallelJobs allocate;
+  for (auto& p : pieces) allocate.add([&p] { p->allocate(); });
+  allocate.run(threads);
+  paint.run(threads);
+
+  // Packing is sequential, so the layout never depends on timing; the copies are not.
+  std::vector<std::unique_ptr<Atlas>> atlases;
+  for (const AtlasSize& s : kAtlasSizes) atlases.push_back(std::make_unique<Atlas>(s.width, s.height));
+  ParallelJobs write;
+  for (auto& group : results)
+    for (Item& it : group) {
+      it.index = atlases[static_cast<std::size_t>(it.atlas)]->reserve(it.canvas.width(), it.canvas.height(),
+                                                                      it.pixelsPerUnit, it.pivot, it.key);
+      write.add([&atlases, &it] { atlases[static_cast<std::size_t>(it.atlas)]->write(it.index, it.canvas); });
+    }
+  for (auto& a : atlases) allocate.add([&a] { a->allocate(); });
+  allocate.run(threads);
+  write.run(threads);
+
+  Painted out;
+  for (auto& a : atlases) a->build();
+  for (auto& group : results)
+    for (Item& it : group) out.sprites[it.key] = atlases[static_cast<std::size_t>(it.atlas)]->sprite(it.index);
+  for (std::size_t i = 0; i < kSets.size(); ++i)
+    out.sheets.emplace_back(ArtLibrary::setPath(kSets[i], "zibbo"), pieces[i]->finish());
+  for (const SheetPlan& plan : sheetPlans()) {
+    auto sheet = std::make_shared<SpriteSheet>();
+    for (const AnimationPlan& a : plan.animations) {
+      SpriteAnimation anim;
+      anim.name = a.name;
+      anim.fps = a.fps;
+      anim.loop = a.loop;
+      anim.next = a.next;
+      for (const std::string& key : a.frames) anim.frames.push_back(out.sprites.at(key));
+      sheet->add(std::move(anim));
+    }
+    out.sheets.emplace_back(plan.path, std::move(sheet));
+  }
+  // Sheet frames stay inside their sheets.
+  for (auto& group : results)
+    for (Item& it : group)
+      if (!it.publish) out.sprites.erase(it.key);
+  return out;
+}
+
+SpriteRenderer& spriteOn(GameObject& o, std::shared_ptr<const Sprite> sprite, int order) {
+  auto& r = o.AddComponent<SpriteRenderer>(std::move(sprite));
+  r.setSortingOrder(order);
+  return r;
+}
+
+void animatorOn(GameObject& o, std::shared_ptr<const SpriteSheet> sheet, int order) {
+  o.AddComponent<SpriteRenderer>().setSortingOrder(order);
+  o.AddComponent<SpriteAnimator>().setSheet(std::move(sheet));
+}
+
+}  // namespace
+
+SetArtValues ArtLibrary::setValues(ZibboSet set) { return LauncherPainter(set).values(); }
+
+std::string ArtLibrary::setPath(ZibboSet set, std::string_view what) {
+  return "Sets/" + std::to_string(static_cast<int>(set)) + "/" + std::string(what);
+}
+
+void ArtLibrary::registerResources(unsigned threads) {
+  Painted painted = paintAll(threads);
+  for (auto& [path, sprite] : painted.sprites) Resources::registerSprite(path, sprite);
+  for (auto& [path, sheet] : painted.sheets) Resources::registerSheet(path, sheet);
+}
+
+void ArtLibrary::registerTemplates(World& world, const VariablesBuilder& variables) {
+  const auto sprite = [](std::string_view path) {
+    return Resources::hasSprite(path) ? Resources::getSprite(path) : nullptr;
+  };
+  const auto sheet = [](std::string_view path) {
+    return Resources::hasSheet(path) ? Resources::getSheet(path) : nullptr;
+  };
+  const auto missing = [](std::string_view what) {
+    log::error("art: template " + std::string(what) + " has no pictures; register the resources first");
+  };
+  for (ZibboSet set : kSets) {
+    if (auto pieces = sheet(setPath(set, "zibbo")))
+      world.registerTemplate(setPath(set, "zibbo"), [pieces](GameObject& o) { animatorOn(o, pieces, kOrderPiece); });
+    else
+      missing(setPath(set, "zibbo"));
+
+    auto base = sprite(setPath(set, "gun base"));
+    auto cannon = sheet(setPath(set, "cannon"));
+    auto energy = sprite(setPath(set, "energy"));
+    if (base && cannon && energy) {
+      const SetArtValues values = setValues(set);
+      world.registerTemplate(setPath(set, "gun"), [base, cannon, energy, values](GameObject& o) {
+        GameObject& b = o.CreateChild("gun base");
+        b.transform().setLocalPosition({0, LauncherPainter::kTopEdgeOfGun, 0});
+        spriteOn(b, base, kOrderGunBase);
+        GameObject& c = o.CreateChild("cannon");
+        c.transform().setLocalPosition({LauncherPainter::kCannonPosition.x, LauncherPainter::kCannonPosition.y, 0});
+        animatorOn(c, cannon, kOrderCannon);
+        GameObject& e = o.CreateChild("energy");
+        e.transform().setLocalPosition({values.energy0XPosition, LauncherPainter::kMeterY, 0});
+        spriteOn(e, energy, kOrderEnergy);
+      });
+    } else {
+      missing(setPath(set, "gun"));
+    }
+
+    auto backdrop = sprite(setPath(set, "background"));
+    auto fogBlue = sprite(setPath(set, "fog blue"));
+    auto fogRed = sprite(setPath(set, "fog red"));
+    if (backdrop && fogBlue && fogRed) {
+      world.registerTemplate(setPath(set, "background"), [backdrop, fogBlue, fogRed](GameObject& o) {
+        spriteOn(o.CreateChild("backdrop"), backdrop, kOrderBackground);
+        GameObject& blue = o.CreateChild("fog blue");
+        blue.transform().setLocalPosition({-0.8f, 1.6f, 0});
+        spriteOn(blue, fogBlue, kOrderFog);
+        GameObject& red = o.CreateChild("fog red");
+        red.transform().setLocalPosition({0.9f, -1.8f, 0});
+        spriteOn(red, fogRed, kOrderFog);
+      });
+    } else {
+      missing(setPath(set, "background"));
+    }
+
+    world.registerTemplate(setPath(set, "variables"), [set, variables](GameObject& o) {
+      if (variables) variables(o, set, setValues(set));
+    });
+  }
+
+  auto vise = sheet(kVisePath);
+  auto shaft = sprite(kViseShaftPath);
+  if (vise && shaft)
+    world.registerTemplate(kVisePath, [vise, shaft](GameObject& o) {
+      animatorOn(o, vise, kOrderCeiling);
+      GameObject& s = o.CreateChild("vise shaft");
+      s.transform().setLocalPosition({0, CeilingPainter::kPlateHeight - 0.02f, 0});
+      spriteOn(s, shaft, kOrderCeiling - 1);
+    });
+  else
+    missing(kVisePath);
+
+  if (auto mascot = sheet(kMascotPath))
+    world.registerTemplate(kMascotPath, [mascot](GameObject& o) {
+      animatorOn(o, mascot, 0);
+      o.GetComponent<SpriteAnimator>()->Play("static");
+    });
+  else
+    missing(kMascotPath);
+}
+
+void ArtLibrary::registerAll(World& world, const VariablesBuilder& variables, unsigned threads) {
+  registerResources(threads);
+  registerTemplates(world, variables);
+}
+
+std::vector<std::string> ArtLibrary::sheetPaths() {
+  std::vector<std::string> out;
+  for (ZibboSet set : kSets) out.push_back(setPath(set, "zibbo"));
+  for (const SheetPlan& s : sheetPlans()) out.push_back(s.path);
+  return out;
+}
+
+std::vector<std::string> ArtLibrary::spritePaths() {
+  std::vector<std::string> out;
+  for (ZibboSet set : kSets)
+    for (const char* what : {"gun base", "energy", "background", "fog blue", "fog red"})
+      out.push_back(setPath(set, what));
+  out.insert(out.end(), {kViseShaftPath, "UI/panel", "UI/panel yellow", "UI/panel grey", "UI/button green",
+                         "UI/button red", "UI/button grey", "UI/button yellow", "UI/button blue", "UI/toggle on",
+                         "UI/toggle off", "UI/close", "UI/pause", "UI/goodie slot"});
+  for (int g = 0; g < 8; ++g) out.push_back("Goodies/" + std::string(enumName(static_cast<GoodieTypes>(g))));
+  out.insert(out.end(),
+             {"Goodies/classic stone", "Goodies/classic row builder", "Goodies/classic wildcard", "Icons/coin",
+              "Icons/life", kMascotStillPath, "Menu/background", "Menu/fog blue", "Menu/fog red"});
+  return out;
+}
+
+std::vector<std::string> ArtLibrary::templatePaths() {
+  std::vector<std::string> out;
+  for (ZibboSet set : kSets)
+    for (const char* what : {"zibbo", "gun", "background", "variables"}) out.push_back(setPath(set, what));
+  out.push_back(kVisePath);
+  out.push_back(kMascotPath);
+  return out;
+}
+
+}  // namespace zibbo

@@ -1,0 +1,66 @@
+#include "art/Atlas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace zibbo {
+
+Atlas::Atlas(int width, int height, int padding) : width_(width), maxHeight_(height), padding_(padding) {
+  if (width <= 0 || height <= 0 || padding < 0) throw std::logic_error("Atlas:create");
+}
+
+int Atlas::reserve(int width, int height, float pixelsPerUnit, Vec2 pivot, std::string name) {
+  const int w = width + 2 * padding_, h = height + 2 * padding_;
+  if (allocated_ || width <= 0 || height <= 0 || w > width_) throw std::logic_error("Atlas:reserve");
+  if (cursorX_ + w > width_) {
+    cursorX_ = 0;
+    cursorY_ += rowHeight_;
+    rowHeight_ = 0;
+  }
+  if (cursorY_ + h > maxHeight_) throw std::logic_error("Atlas:reserve");
+  Entry e;
+  e.x = cursorX_ + padding_;
+  e.y = cursorY_ + padding_;
+  e.width = width;
+  e.height = height;
+  e.pixelsPerUnit = pixelsPerUnit;
+  e.pivot = pivot;
+  e.name = std::move(name);
+  cursorX_ += w;
+  rowHeight_ = std::max(rowHeight_, h);
+  entries_.push_back(std::move(e));
+  return static_cast<int>(entries_.size()) - 1;
+}
+
+void Atlas::allocate() {
+  if (allocated_) throw std::logic_error("Atlas:allocate");
+  allocated_ = true;
+  pixels_ = Image(width_, std::max(1, cursorY_ + rowHeight_));
+}
+
+void Atlas::write(int index, const Canvas& canvas) {
+  if (!allocated_ || image_ || index < 0 || static_cast<std::size_t>(index) >= entries_.size())
+    throw std::logic_error("Atlas:write");
+  const Entry& e = entries_[static_cast<std::size_t>(index)];
+  if (canvas.width() != e.width || canvas.height() != e.height) throw std::logic_error("Atlas:write");
+  canvas.writeTo(pixels_, e.x, e.y);
+}
+
+void Atlas::build() {
+  if (!allocated_ || image_) throw std::logic_error("Atlas:build");
+  image_ = std::make_shared<const Image>(std::move(pixels_));
+  for (Entry& e : entries_) {
+    auto s = std::make_shared<Sprite>(image_, e.x, e.y, e.width, e.height, e.pixelsPerUnit, e.pivot);
+    if (!e.name.empty()) s->setName(e.name);
+    e.sprite = std::move(s);
+  }
+}
+
+const std::shared_ptr<const Sprite>& Atlas::sprite(int index) const {
+  if (!image_ || index < 0 || static_cast<std::size_t>(index) >= entries_.size())
+    throw std::logic_error("Atlas:sprite");
+  return entries_[static_cast<std::size_t>(index)].sprite;
+}
+
+}  // namespace zibbo

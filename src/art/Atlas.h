@@ -1,0 +1,51 @@
+#pragma once
+// Packs painted canvases into one picture (one texture for the renderer) and hands back a
+// sprite for each. Places are reserved first, in order; the picture is made just as tall as
+// they need; the canvases may then be written from several threads at once, each into its
+// own place.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/Canvas.h"
+#include "engine/Sprite.h"
+
+namespace zibbo {
+
+class Atlas {
+ public:
+  // `height` is the most the rows may take.
+  Atlas(int width, int height, int padding = 1);
+
+  // A place for a canvas of that size, filled left to right in rows. Returns its index;
+  // std::logic_error("Atlas:reserve") when it does not fit.
+  int reserve(int width, int height, float pixelsPerUnit, Vec2 pivot = {0.5f, 0.5f}, std::string name = {});
+  // Ends the reservations and makes the (transparent) picture.
+  void allocate();
+  // Writes the canvas into its place, after allocate(); the sizes must match.
+  void write(int index, const Canvas& canvas);
+  // Makes the sprites; call once, after the last write.
+  void build();
+  const std::shared_ptr<const Sprite>& sprite(int index) const;
+  const std::shared_ptr<const Image>& image() const { return image_; }
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    int x = 0, y = 0, width = 0, height = 0;
+    float pixelsPerUnit = 100.0f;
+    Vec2 pivot;
+    std::string name;
+    std::shared_ptr<const Sprite> sprite;
+  };
+  int width_;
+  int maxHeight_;
+  int padding_;
+  bool allocated_ = false;
+  int cursorX_ = 0, cursorY_ = 0, rowHeight_ = 0;
+  Image pixels_;
+  std::vector<Entry> entries_;
+  std::shared_ptr<const Image> image_;
+};
+
+}  // namespace zibbo

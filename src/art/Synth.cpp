@@ -1,0 +1,298 @@
+#include "art/Synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace zibbo {
+
+namespace {
+
+constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
+constexpr int kTableBits = 11;
+constexpr std::size_t kTableSize = std::size_t{1} << kTableBits;
+
+const std::array<float, kTableSize + 1>& sineTable() {
+  static const auto table = [] {
+    std::array<float, kTableSize + 1> t{};
+    for (std::size_t i = 0; i <= kTableSize; ++i)
+      t[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * static_cast<double>(i) / kTableSize));
+    return t;
+  }();
+  return table;
+}
+
+float sine(float phase) {  // phase 0..1
+  const float x = phase * static_cast<float>(kTableSize);
+  const auto i = static_cast<std::size_t>(x);
+  const float f = x - static_cast<float>(i);
+  const auto& t = sineTable();
+  return t[i] + (t[i + 1] - t[i]) * f;
+}
+
+// Rounds off the jumps of square and saw waves, so that high notes do not alias harshly.
+float blep(float t, float dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0f;
+  }
+  if (t > 1.0f - dt) {
+    t = (t - 1.0f) / dt;
+    return t * t + t + t + 1.0f;
+  }
+  return 0.0f;
+}
+
+struct Oscillator {
+  float phase = 0;
+  std::uint32_t noise = 1;
+
+  float next(Synth::Wave wave, float step, float duty) {
+    float out = 0;
+    switch (wave) {
+      case Synth::Wave::Sine:
+        out = sine(phase);
+        break;
+      case Synth::Wave::Triangle:
+        out = 4.0f * std::abs(phase - 0.5f) - 1.0f;
+        break;
+      case Synth::Wave::Saw:
+        out = 2.0f * phase - 1.0f - blep(phase, step);
+        break;
+      case Synth::Wave::Square: {
+        out = phase < duty ? 1.0f : -1.0f;
+        out += blep(phase, step);
+        float shifted = phase + 1.0f - duty;
+        if (shifted >= 1.0f) shifted -= 1.0f;
+        out -= blep(shifted, step);
+        out -= 2.0f * duty - 1.0f;  // a narrow pulse is not centred on zero
+        break;
+      }
+      case Synth::Wave::Noise:
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        out = static_cast<float>(noise >> 8) / 8388608.0f - 1.0f;
+        break;
+    }
+    phase += step;  // steps stay below one, so one subtraction wraps it
+    if (phase >= 1.0f) phase -= 1.0f;
+    return out;
+  }
+};
+
+// A state-variable filter in its stable (trapezoidal) form.
+struct StateVariable {
+  float ic1 = 0, ic2 = 0, g = 0, k = 1, a1 = 0, a2 = 0, a3 = 0;
+  void tune(float cutoff, float resonance) {
+    cutoff = std::clamp(cutoff, 20.0f, kRate * 0.45f);
+    g = std::tan(std::numbers::pi_v<float> * cutoff / kRate);
+    k = 1.0f / std::max(resonance, 0.1f);
+    a1 = 1.0f / (1.0f + g * (g + k));
+    a2 = g * a1;
+    a3 = g * a2;
+  }
+  float next(float v0, Synth::Filter type) {
+    const float v3 = v0 - ic2;
+    const float v1 = a1 * ic1 + a2 * v3;
+    const float v2 = ic2 + a2 * ic1 + a3 * v3;
+    ic1 = 2.0f * v1 - ic1;
+    ic2 = 2.0f * v2 - ic2;
+    switch (type) {
+      case Synth::Filter::LowPass:
+        return v2;
+      case Synth::Filter::BandPass:
+        return v1;
+      case Synth::Filter::HighPass:
+        return v0 - k * v1 - v2;
+      case Synth::Filter::None:
+        break;
+    }
+    return v0;
+  }
+};
+
+// The envelope as a ramp from one level to the next, sample by sample, without divisions.
+class EnvelopeRamp {
+ public:
+  EnvelopeRamp(const Synth::Envelope& e, float heldSamples) : e_(e), held_(heldSamples) {
+    attack_ = std::max(e.attack * kRate, 1.0f);
+    decay_ = std::max(e.decay * kRate, 1.0f);
+    release_ = std::max(e.release * kRate, 1.0f);
+  }
+  // Level at sample i; i only grows.
+  float at(long i) {
+    const auto x = static_cast<float>(i);
+    if (x < held_) {
+      if (x < attack_) return level_ = x * (1.0f / attack_);
+      if (x < attack_ + decay_) return level_ = 1.0f - (1.0f - e_.sustain) * (x - attack_) * (1.0f / decay_);
+      return level_ = e_.sustain;
+    }
+    if (!releasing_) {
+      releasing_ = true;
+      releaseFrom_ = level_;
+      releaseStep_ = level_ / release_;
+    }
+    releaseFrom_ = std::max(0.0f, releaseFrom_ - releaseStep_);
+    return releaseFrom_;
+  }
+
+ private:
+  Synth::Envelope e_;
+  float held_, attack_, decay_, release_;
+  float level_ = 0;
+  bool releasing_ = false;
+  float releaseFrom_ = 0, releaseStep_ = 0;
+};
+
+}  // namespace
+
+Synth::Synth(float seconds, int channels, bool loop) : channels_(channels), loop_(loop) {
+  if (!(seconds > 0) || (channels != 1 && channels != 2)) throw std::logic_error("Synth:create");
+  samples_.assign(static_cast<std::size_t>(std::lround(seconds * kRate)) * static_cast<std::size_t>(channels), 0.0f);
+}
+
+float Synth::midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+
+void Synth::play(const Note& n) {
+  const std::size_t total = frames();
+  const auto first = static_cast<long>(std::lround(n.start * kRate));
+  const float duration = n.length + n.envelope.release;
+  const auto count = static_cast<long>(std::ceil(duration * kRate));
+  const float to = n.to > 0 ? n.to : n.from;
+  const float glide = std::log(to / n.from);
+  const float cutoffTo = n.cutoffTo > 0 ? n.cutoffTo : n.cutoffFrom;
+  Oscillator a, b;
+  a.noise = n.seed | 1u;
+  b.noise = (n.seed * 2654435761u) | 1u;
+  b.phase = 0.31f;
+  StateVariable filter;
+  const float leftGain = channels_ == 2 ? std::sqrt(0.5f * (1.0f - n.pan)) : 1.0f;
+  const float rightGain = std::sqrt(0.5f * (1.0f + n.pan));
+  const float detune = std::pow(2.0f, n.detuneCents / 1200.0f);
+  const float vibratoDepth = std::pow(2.0f, n.vibratoCents / 1200.0f) - 1.0f;
+  const float vibratoStep = n.vibratoHz / kRate;
+  const float heldSamples = std::max(n.length, 1e-4f) * kRate;
+  // The glide runs as a product, one factor a sample, until the note is released.
+  const float glideStep = std::exp(glide / heldSamples);
+  float glideHz = n.from;
+  float vibratoPhase = 0;
+  EnvelopeRamp envelope(n.envelope, heldSamples);
+  const auto size = static_cast<long>(total);
+  long at = first;
+  if (loop_) {
+    at %= size;
+    if (at < 0) at += size;
+  }
+  for (long i = 0; i < count; ++i, ++at) {
+    if (loop_) {
+      if (at >= size) at -= size;
+    } else if (at >= size) {
+      break;
+    }
+    float hz = glideHz;
+    if (static_cast<float>(i) < heldSamples) glideHz *= glideStep;
+    if (n.vibratoCents > 0) {
+      hz *= 1.0f + vibratoDepth * sine(vibratoPhase);
+      vibratoPhase += vibratoStep;
+      if (vibratoPhase >= 1.0f) vibratoPhase -= 1.0f;
+    }
+    const float step = hz * (1.0f / kRate);
+    float s = a.next(n.wave, step, n.duty);
+    if (n.detuneCents != 0) s = 0.6f * s + 0.6f * b.next(n.wave, step * detune, n.duty);
+    if (n.filter != Filter::None) {
+      if (i % 32 == 0) {
+        const float u = std::min(static_cast<float>(i) / heldSamples, 1.0f);
+        filter.tune(n.cutoffFrom * std::pow(cutoffTo / n.cutoffFrom, u), n.resonance);
+      }
+      s = filter.next(s, n.filter);
+    }
+    s *= n.gain * envelope.at(i);
+    if (at < 0) continue;  // a note that starts before the buffer, in a buffer that does not loop
+    const auto frame = static_cast<std::size_t>(at) * static_cast<std::size_t>(channels_);
+    if (channels_ == 1) {
+      samples_[frame] += s;
+    } else {
+      samples_[frame] += s * leftGain;
+      samples_[frame + 1] += s * rightGain;
+    }
+  }
+}
+
+void Synth::echo(float delaySeconds, float feedback, float mix) {
+  const std::size_t n = samples_.size();
+  const auto d = static_cast<std::size_t>(std::lround(delaySeconds * kRate)) * static_cast<std::size_t>(channels_);
+  if (d == 0 || d >= n) return;
+  // In place, keeping only the last `d` samples of dry plus echo: w[i] = feedback × (x + w)[i - d].
+  std::vector<float> history(d, 0.0f);
+  for (std::size_t i = 0, h = 0; i < n; ++i, h = h + 1 == d ? 0 : h + 1) {
+    const float wet = feedback * history[h];
+    history[h] = samples_[i] + wet;
+    samples_[i] += wet * mix;
+  }
+  if (!loop_) return;
+  // Round a loop the tail comes back at the start, each repeat `feedback` quieter: add it until
+  // it is too quiet to matter. `history` now holds the tail, slot (n - d + i) mod d for i.
+  const std::size_t shift = (n - d) % d;
+  std::vector<float> back(d);
+  for (std::size_t i = 0; i < d; ++i) back[i] = feedback * history[(shift + i) % d];
+  std::size_t i = 0;
+  for (float level = feedback; level > 1e-3f && i < n; level *= feedback)
+    for (std::size_t k = 0; k < d && i < n; ++k, ++i) {
+      samples_[i] += back[k] * mix;
+      back[k] *= feedback;
+    }
+}
+
+void Synth::mix(const Synth& other, float atSeconds, float gain) {
+  if (other.channels_ != channels_) throw std::logic_error("Synth:mix");
+  const std::size_t n = samples_.size();
+  std::size_t at =
+      static_cast<std::size_t>(std::lround(std::max(atSeconds, 0.0f) * kRate)) * static_cast<std::size_t>(channels_);
+  std::size_t done = 0;
+  // In runs that do not cross the end, so that the loop stays simple enough to widen.
+  while (done < other.samples_.size()) {
+    if (at >= n) {
+      if (!loop_) return;
+      at %= n;
+    }
+    const std::size_t run = std::min(other.samples_.size() - done, n - at);
+    float* to = samples_.data() + at;
+    const float* from = other.samples_.data() + done;
+    for (std::size_t i = 0; i < run; ++i) to[i] += from[i] * gain;
+    done += run;
+    at += run;
+  }
+}
+
+void Synth::softClip(float drive) {
+  // A rational curve close to tanh, cheap enough for whole music loops.
+  const auto curve = [](float x) {
+    x = std::clamp(x, -3.0f, 3.0f);
+    return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
+  };
+  for (float& s : samples_) s = curve(s * drive);
+}
+
+void Synth::normalize(float peak) {
+  float most = 0;
+  for (float s : samples_) most = std::max(most, std::abs(s));
+  if (most <= 0) return;
+  const float k = peak / most;
+  for (float& s : samples_) s *= k;
+}
+
+AudioClip Synth::clip(std::string name) const {
+  // As AudioClip::fromFloat rounds (half away from zero, clamped), without a library call a sample.
+  std::vector<std::int16_t> pcm(samples_.size());
+  for (std::size_t i = 0; i < samples_.size(); ++i) {
+    const float s = samples_[i];
+    const float v = (s == s ? std::clamp(s, -1.0f, 1.0f) : 0.0f) * 32767.0f;
+    pcm[i] = static_cast<std::int16_t>(v >= 0.0f ? v + 0.5f : v - 0.5f);
+  }
+  return AudioClip(std::move(name), std::move(pcm), channels_);
+}
+
+}  // namespace zibbo

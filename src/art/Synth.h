@@ -1,0 +1,72 @@
+#pragma once
+// A small synthesiser for the game's sounds: notes of simple waves (or noise) with pitch
+// glides, vibrato, an ADSR envelope and a swept filter, mixed into a buffer, then shaped by
+// echo, soft clipping and normalising. A looping buffer folds notes that run past its end
+// back to its start, so music loops without a seam.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/AudioClip.h"
+
+namespace zibbo {
+
+class Synth {
+ public:
+  enum class Wave { Sine, Triangle, Square, Saw, Noise };
+  enum class Filter { None, LowPass, BandPass, HighPass };
+
+  struct Envelope {
+    float attack = 0.004f;  // seconds to full level
+    float decay = 0.08f;    // seconds from full to sustain
+    float sustain = 0.0f;   // level while held, 0..1
+    float release = 0.04f;  // seconds to silence after the note's length
+  };
+
+  struct Note {
+    Wave wave = Wave::Sine;
+    float start = 0;      // seconds
+    float length = 0.1f;  // seconds held, before the release
+    float from = 440.0f;  // Hz at the start
+    float to = 0;         // Hz at the end of the length (0: no glide)
+    float gain = 0.5f;
+    Envelope envelope{};
+    float duty = 0.5f;  // of square waves
+    float vibratoHz = 0, vibratoCents = 0;
+    float detuneCents = 0;  // a second oscillator this far sharp thickens the tone
+    Filter filter = Filter::None;
+    float cutoffFrom = 2000, cutoffTo = 0, resonance = 0.7f;  // cutoffTo 0: no sweep
+    float pan = 0;                                            // -1 left .. 1 right, for stereo buffers
+    std::uint32_t seed = 1;                                   // noise
+  };
+
+  // Throws std::logic_error("Synth:create") unless the length is positive and channels 1 or 2.
+  Synth(float seconds, int channels = 1, bool loop = false);
+
+  void play(const Note& note);
+  // A feedback echo (loops fold it round too).
+  void echo(float delaySeconds, float feedback, float mix);
+  // Gentle saturation: `drive` times louder at low levels, peaks rounded off below ±1.
+  void softClip(float drive);
+  // Scales so that the loudest sample is `peak` (0..1).
+  void normalize(float peak);
+  // Adds another buffer of as many channels, starting at `atSeconds`; a looping buffer folds
+  // what runs past its end round to its start.
+  void mix(const Synth& other, float atSeconds, float gain = 1.0f);
+
+  std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  int channels() const { return channels_; }
+  float seconds() const { return static_cast<float>(frames()) / static_cast<float>(AudioClip::kSampleRate); }
+  const std::vector<float>& samples() const { return samples_; }
+  AudioClip clip(std::string name) const;
+
+  // A note of the equal-tempered scale: 69 is A4 (440 Hz).
+  static float midi(float note);
+
+ private:
+  int channels_;
+  bool loop_;
+  std::vector<float> samples_;  // interleaved
+};
+
+}  // namespace zibbo

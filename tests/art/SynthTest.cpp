@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "art/Synth.h"
+
+namespace zibbo {
+namespace {
+
+int zeroCrossings(const std::vector<float>& s, std::size_t from, std::size_t to) {
+  int n = 0;
+  for (std::size_t i = from + 1; i < to; ++i)
+    if ((s[i - 1] < 0) != (s[i] < 0)) ++n;
+  return n;
+}
+
+float peak(const std::vector<float>& s, std::size_t from, std::size_t to) {
+  float p = 0;
+  for (std::size_t i = from; i < to; ++i) p = std::max(p, std::abs(s[i]));
+  return p;
+}
+
+TEST(Synth, PlaysNotesAtTheirPitch) {
+  for (Synth::Wave wave : {Synth::Wave::Sine, Synth::Wave::Triangle, Synth::Wave::Square, Synth::Wave::Saw}) {
+    Synth s(1.0f);
+    s.play({.wave = wave,
+            .length = 0.9f,
+            .from = 440,
+            .gain = 0.5f,
+            .envelope = {.attack = 0.01f, .decay = 0.01f, .sustain = 1, .release = 0.05f}});
+    // Half a second in the middle of the note: 220 periods, two crossings each.
+    EXPECT_NEAR(zeroCrossings(s.samples(), 11025, 33075), 440, 4) << static_cast<int>(wave);
+  }
+  EXPECT_NEAR(Synth::midi(69), 440.0f, 1e-3f);
+  EXPECT_NEAR(Synth::midi(81), 880.0f, 1e-2f);
+}
+
+TEST(Synth, GlidesFromOnePitchToTheOther) {
+  Synth s(1.0f);
+  s.play({.length = 1.0f,
+          .from = 200,
+          .to = 800,
+          .gain = 0.5f,
+          .envelope = {.attack = 0.001f, .decay = 0.001f, .sustain = 1, .release = 0.01f}});
+  const int early = zeroCrossings(s.samples(), 0, 4410);
+  const int late = zeroCrossings(s.samples(), 39690, 44100);
+  EXPECT_NEAR(early / 0.1f / 2, 215, 25);
+  EXPECT_NEAR(late / 0.1f / 2, 760, 50);
+}
+
+TEST(Synth, EnvelopeShapesTheNoteAndReleasesToSilence) {
+  Synth s(1.0f);
+  s.play({.start = 0.1f,
+          .length = 0.3f,
+          .from = 500,
+          .gain = 0.8f,
+          .envelope = {.attack = 0.05f, .decay = 0.1f, .sustain = 0.5f, .release = 0.1f}});
+  const auto& v = s.samples();
+  EXPECT_EQ(peak(v, 0, 4400), 0.0f) << "nothing before the start";
+  EXPECT_NEAR(peak(v, 4410 + 2205, 4410 + 2646), 0.8f, 0.05f) << "full level after the attack";
+  EXPECT_NEAR(peak(v, 4410 + 8820, 4410 + 13000), 0.4f, 0.03f) << "sustain";
+  EXPECT_EQ(peak(v, 4410 + 17700, v.size()), 0.0f) << "silent after the release";
+}
+
+TEST(Synth, LoopsFoldTheTailRoundToTheStart) {
+  Synth once(1.0f, 1, false), loop(1.0f, 1, true);
+  const Synth::Note late{.start = 0.9f,
+                         .length = 0.3f,
+                         .from = 300,
+                         .gain = 0.5f,
+                         .envelope = {.attack = 0.01f, .decay = 0.01f, .sustain = 1, .release = 0.01f}};
+  once.play(late);
+  loop.play(late);
+  EXPECT_EQ(peak(once.samples(), 0, 4410), 0.0f);
+  EXPECT_GT(peak(loop.samples(), 0, 4410), 0.4f);
+
+  Synth echo(1.0f, 1, true);
+  echo.play({.start = 0.8f, .length = 0.05f, .from = 300, .gain = 0.5f});
+  echo.echo(0.3f, 0.5f, 1.0f);
+  EXPECT_GT(peak(echo.samples(), 4410, 8820), 0.1f) << "the echo comes back round at the start";
+}
+
+TEST(Synth, MixesNormalisesAndStereoPans) {
+  Synth left(0.5f, 2), extra(0.5f, 2);
+  left.play({.length = 0.4f,
+             .from = 400,
+             .gain = 0.5f,
+             .envelope = {.attack = 0.01f, .decay = 0.01f, .sustain = 1},
+             .pan = -1});
+  float l = 0, r = 0;
+  for (std::size_t i = 0; i < left.samples().size(); i += 2) {
+    l = std::max(l, std::abs(left.samples()[i]));
+    r = std::max(r, std::abs(left.samples()[i + 1]));
+  }
+  EXPECT_GT(l, 0.4f);
+  EXPECT_LT(r, 1e-3f);
+  extra.play({.length = 0.4f, .from = 400, .gain = 0.5f, .envelope = {.attack = 0.01f, .decay = 0.01f, .sustain = 1}});
+  left.mix(extra, 0);
+  left.normalize(0.7f);
+  EXPECT_NEAR(peak(left.samples(), 0, left.samples().size()), 0.7f, 1e-5f);
+  Synth mono(0.5f);
+  EXPECT_THROW(left.mix(mono, 0), std::logic_error);
+  EXPECT_THROW(Synth(0.0f), std::logic_error);
+  EXPECT_THROW(Synth(1.0f, 3), std::logic_error);
+}
+
+TEST(Synth, SoftClipKeepsPeaksInsideAndTheSign) {
+  Synth s(0.2f);
+  s.play({.length = 0.15f, .from = 100, .gain = 3.0f, .envelope = {.attack = 0.001f, .decay = 0.001f, .sustain = 1}});
+  s.softClip(2.0f);
+  EXPECT_LE(peak(s.samples(), 0, s.samples().size()), 1.0f + 1e-6f);
+  const AudioClip clip = s.clip("loud");
+  EXPECT_EQ(clip.name(), "loud");
+  EXPECT_EQ(clip.frameCount(), s.frames());
+}
+
+TEST(Synth, NoiseRepeatsFromItsSeed) {
+  auto render = [](std::uint32_t seed) {
+    Synth s(0.1f);
+    s.play({.wave = Synth::Wave::Noise,
+            .length = 0.08f,
+            .gain = 0.5f,
+            .filter = Synth::Filter::BandPass,
+            .cutoffFrom = 1000,
+            .cutoffTo = 3000,
+            .seed = seed});
+    return s.samples();
+  };
+  EXPECT_EQ(render(7), render(7));
+  EXPECT_NE(render(7), render(8));
+}
+
+}  // namespace
+}  // namespace zibbo
