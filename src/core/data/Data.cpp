@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace data::embedded {
 struct Entry {
@@ -15,7 +16,15 @@ extern const std::size_t entryCount;
 namespace data {
 
 namespace {
+// Names written with backslashes (as on Windows) find the same file as with slashes.
 const embedded::Entry* find(std::string_view name) {
+  std::string normalised;
+  if (name.find('\\') != std::string_view::npos) {
+    normalised.assign(name);
+    for (char& c : normalised)
+      if (c == '\\') c = '/';
+    name = normalised;
+  }
   for (std::size_t i = 0; i < embedded::entryCount; ++i) {
     if (name == embedded::entries[i].name) return &embedded::entries[i];
   }

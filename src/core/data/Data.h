@@ -7,7 +7,8 @@
 
 namespace data {
 
-// The bytes of a file of data/ by its path relative to that folder; empty when absent.
+// The bytes of a file of data/ by its path relative to that folder (slashes or backslashes between
+// folders); empty when absent.
 std::string_view get(std::string_view name);
 bool has(std::string_view name);
 std::vector<std::string> names();

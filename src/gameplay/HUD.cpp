@@ -1,0 +1,18 @@
+#include "gameplay/HUD.h"
+
+#include "gameplay/GameManagerInterface.h"
+#include "gameplay/GameStats.h"
+
+namespace zibbo {
+
+HUD::HUD(GameManagerInterface* gameManagerIn, GameplayManager* gameplayManagerIn)
+    : gameManager(gameManagerIn), gameplayManager(gameplayManagerIn) {}
+
+void HUD::UpdateHUD(float deltaTime) {
+  totalTime += deltaTime;
+  const GameStats& stats = gameManager->gameStats();
+  if (oldScore != stats.score) oldScore = stats.score;
+  if (oldZibbosUsed != stats.zibbosUsed) oldZibbosUsed = stats.zibbosUsed;
+}
+
+}  // namespace zibbo

@@ -1,0 +1,485 @@
+#include "gameplay/ZibboBoard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/World.h"
+#include "frontend/AudioClipExtension.h"
+#include "frontend/AudioManager.h"
+#include "gameplay/GameManagerInterface.h"
+#include "gameplay/GameStats.h"
+#include "gameplay/GameplayManager.h"
+#include "gameplay/Gun.h"
+#include "gameplay/Options.h"
+#include "gameplay/StoryQuest.h"
+#include "gameplay/StyleBonus.h"
+#include "gameplay/Zibbo.h"
+#include "profile/PlayerData.h"
+
+namespace zibbo {
+
+float ZibboBoard::TOP_EDGE_OF_GUN = 0.0f;
+float ZibboBoard::STARTING_VISE_OFFSET = 4.8f;
+
+namespace {
+
+using S = ZibboStateEnum;
+using T = ZibboTypeEnum;
+using M = ZibboMoodEnum;
+
+constexpr int kWidth = GameConstants::BOARD_WIDTH;
+constexpr int kHeight = GameConstants::BOARD_HEIGHT;
+
+constexpr std::size_t cellIndex(std::int32_t col, std::int32_t row) {
+  return static_cast<std::size_t>(col + row * kWidth);
+}
+
+struct Cell {
+  std::int32_t row, col;
+};
+
+// The six neighbours of a cell in board order: the two above, left, right, the two below.
+std::array<Cell, 6> neighbourCells(std::int32_t row, std::int32_t col) {
+  const std::int32_t shifted = col + (row % 2 != 0 ? 1 : 0);
+  return {{{row - 1, shifted - 1},
+           {row - 1, shifted},
+           {row, col - 1},
+           {row, col + 1},
+           {row + 1, shifted - 1},
+           {row + 1, shifted}}};
+}
+
+// Rows of cells as bit masks, bit c for column c.
+using RowMasks = std::array<std::uint16_t, kHeight>;
+constexpr std::uint16_t kRowBits = (1u << kWidth) - 1;
+
+// The cells a set reaches by one neighbour step: an even row meets columns c - 1 and c of the
+// rows beside it, an odd row columns c and c + 1.
+RowMasks grow(const RowMasks& m) {
+  RowMasks out{};
+  for (int row = 0; row < kHeight; ++row) {
+    auto next = static_cast<std::uint32_t>(m[static_cast<std::size_t>(row)]);
+    next |= next << 1 | next >> 1;
+    std::uint32_t beside = 0;
+    if (row > 0) beside |= m[static_cast<std::size_t>(row - 1)];
+    if (row + 1 < kHeight) beside |= m[static_cast<std::size_t>(row + 1)];
+    next |= row % 2 == 0 ? (beside | beside << 1) : (beside | beside >> 1);
+    out[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(next & kRowBits);
+  }
+  return out;
+}
+
+void play(AudioManager::ClipField clip) { AudioClipExtension::Play2D(AudioManager::clip(clip)); }
+
+bool isOrdinary(T type) { return toInt(type) >= 1 && toInt(type) <= 7; }
+
+}  // namespace
+
+ZibboBoard::ZibboBoard(GameManagerInterface* gameManagerIn, GameplayManager* gameplayManagerIn)
+    : gameManager(gameManagerIn), gameplayManager(gameplayManagerIn) {
+  for (std::int32_t col = 0; col < kWidth; ++col)
+    for (std::int32_t row = 0; row < kHeight; ++row) {
+      setPosition(col, row, getPosX(col, row), getPosY(col, row));
+      zibboArray[cellIndex(col, row)] = nullptr;
+    }
+  yViseOffset = destYViseOffset = STARTING_VISE_OFFSET;
+  gameManager->updatePushRoofCount(PlayerData::PushRoofBalance(), true);
+}
+
+Zibbo* ZibboBoard::getZibbo(std::int32_t col, std::int32_t row) const {
+  return inBoard(col, row) ? zibboArray[cellIndex(col, row)].get() : nullptr;
+}
+
+void ZibboBoard::setZibbo(Zibbo* zibbo, std::int32_t col, std::int32_t row) {
+  if (!inBoard(col, row)) throw std::logic_error("ZibboBoard:setZibbo");
+  zibboArray[cellIndex(col, row)] = zibbo;
+  boardChanged = true;
+}
+
+float ZibboBoard::getXPosition(std::int32_t col, std::int32_t row) const {
+  return inBoard(col, row) ? boardPosArrayX[cellIndex(col, row)] : -1.0f;
+}
+
+float ZibboBoard::getYPosition(std::int32_t col, std::int32_t row) const {
+  return inBoard(col, row) ? boardPosArrayY[cellIndex(col, row)] + yViseOffset : -1.0f;
+}
+
+float ZibboBoard::getPosX(std::int32_t col, std::int32_t row) {
+  const float first = row % 2 != 0 ? GameConstants::ZIBBO_WIDTH : GameConstants::ZIBBO_WIDTH2;
+  const float left = first - GameConstants::BOARD_PIXEL_WIDTH * 0.5f + GameConstants::BORDER_PIXELS;
+  return left + (GameConstants::ZIBBO_WIDTH + GameConstants::SPACE_BETWEEN_ZIBBOS) * static_cast<float>(col);
+}
+
+float ZibboBoard::getPosY(std::int32_t /*col*/, std::int32_t row) {
+  return -(GameConstants::ZIBBO_HEIGHT2 + GameConstants::ZIBBO_HEIGHT * static_cast<float>(row));
+}
+
+void ZibboBoard::setPosition(std::int32_t col, std::int32_t row, float x, float y) {
+  if (!inBoard(col, row)) throw std::logic_error("ZibboBoard:setPosition");
+  boardPosArrayX[cellIndex(col, row)] = x;
+  boardPosArrayY[cellIndex(col, row)] = y;
+}
+
+Vec2 ZibboBoard::getRowCol(float x, float y) const {
+  float r = -(y - yViseOffset) / GameConstants::ZIBBO_HEIGHT;
+  if (r > 12.0f) r = 12.0f;
+  const float row = std::trunc(r);
+  float b = x + GameConstants::BOARD_PIXEL_WIDTH * 0.5f;
+  if (static_cast<std::int32_t>(row) % 2 != 0) b -= GameConstants::ZIBBO_WIDTH2;
+  float c = b / GameConstants::ZIBBO_WIDTH;
+  if (c > 8.0f) c = 8.0f;
+  return {std::trunc(c), row};
+}
+
+void ZibboBoard::RemoveAllZibbos() {
+  for (auto& cell : zibboArray) {
+    if (Zibbo* z = cell.get()) z->Destroy();
+    cell = nullptr;
+  }
+  if (Zibbo* flying = zibboBeingFired.get()) flying->Destroy();
+}
+
+std::int32_t ZibboBoard::updateConnections() {
+  // One look-up per cell; nothing is destroyed during the walk.
+  std::array<Zibbo*, GameConstants::BOARD_CELL_MAX> cells;
+  // Everything reachable from row 0 and the starters through pieces that neither fall nor
+  // explode, grown a step at a time.
+  RowMasks conducting{}, held{};
+  for (std::int32_t row = 0; row < kHeight; ++row)
+    for (std::int32_t col = 0; col < kWidth; ++col) {
+      Zibbo* z = cells[cellIndex(col, row)] = zibboArray[cellIndex(col, row)].get();
+      if (!z) continue;
+      z->connected = false;
+      if (z->state == S::ZIBBO_STATE_FALLING || z->state == S::ZIBBO_STATE_EXPLODING) continue;
+      const auto bit = static_cast<std::uint16_t>(1u << col);
+      conducting[static_cast<std::size_t>(row)] |= bit;
+      if (row == 0 || z->starterZibbo) held[static_cast<std::size_t>(row)] |= bit;
+    }
+  for (;;) {
+    RowMasks next = grow(held);
+    bool changed = false;
+    for (std::size_t row = 0; row < next.size(); ++row) {
+      next[row] &= conducting[row];
+      next[row] |= held[row];
+      changed = changed || next[row] != held[row];
+    }
+    if (!changed) break;
+    held = next;
+  }
+  std::int32_t released = 0;
+  for (std::int32_t col = 0; col < kWidth; ++col)
+    for (std::int32_t row = 0; row < kHeight; ++row) {
+      Zibbo* z = cells[cellIndex(col, row)];
+      if (!z) continue;
+      if (held[static_cast<std::size_t>(row)] & (1u << col)) {
+        z->connected = true;
+        continue;
+      }
+      if (z->state == S::ZIBBO_STATE_EXPLODING) continue;
+      // Already-falling pieces still sit in their cells and count again; a rock that has begun
+      // to shake or crumble stays where it is.
+      if (z->state != S::ZIBBO_STATE_IN_BOARD && z->type == T::ZIBBO_TYPE_ROCK) continue;
+      z->setState(S::ZIBBO_STATE_FALLING);
+      ++released;
+    }
+  return released;
+}
+
+void ZibboBoard::recursiveClearStarter(std::int32_t row, std::int32_t col, std::int32_t fromRow, std::int32_t fromCol) {
+  Zibbo* z = getZibbo(col, row);
+  if (!z || z->starterNodeVisited) return;
+  z->starterZibbo = false;
+  z->starterNodeVisited = true;
+  for (const Cell& n : neighbourCells(row, col))
+    if (n.row != fromRow || n.col != fromCol) recursiveClearStarter(n.row, n.col, row, col);
+}
+
+bool ZibboBoard::checkOnlyDullbonesOrMagicZibbos() const {
+  bool any = false;
+  for (const auto& cell : zibboArray) {
+    const Zibbo* z = cell.get();
+    if (!z || z->state != S::ZIBBO_STATE_IN_BOARD) continue;
+    if (z->type != T::ZIBBO_TYPE_DULLBONE && !z->isMagic()) return false;
+    any = true;
+  }
+  return any;
+}
+
+void ZibboBoard::makeAllZibbosFall() {
+  for (auto& cell : zibboArray)
+    if (Zibbo* z = cell.get(); z && z->state == S::ZIBBO_STATE_IN_BOARD) z->setState(S::ZIBBO_STATE_FALLING);
+}
+
+void ZibboBoard::updateZibboPresence() {
+  typesPresentOnBoard.fill(false);
+  for (const auto& cell : zibboArray)
+    if (const Zibbo* z = cell.get()) {
+      const auto index = static_cast<std::size_t>(toInt(z->type));
+      if (index < typesPresentOnBoard.size()) typesPresentOnBoard[index] = true;
+    }
+}
+
+bool ZibboBoard::getIsTypePresent(ZibboTypeEnum type) const {
+  const auto index = static_cast<std::size_t>(toInt(type));
+  return index < typesPresentOnBoard.size() && typesPresentOnBoard[index];
+}
+
+bool ZibboBoard::getAnyTypePresent() const {
+  for (bool present : typesPresentOnBoard)
+    if (present) return true;
+  return false;
+}
+
+void ZibboBoard::setFiringDestinationCell(std::int32_t col, std::int32_t row) {
+  firingDestCellCol = col;
+  firingDestCellRow = row;
+}
+
+bool ZibboBoard::addsToStats() const { return gameplayManager->playfieldIndex == 0; }
+
+void ZibboBoard::attachZibboToBoard(Zibbo* zibbo, std::int32_t col, std::int32_t row) {
+  // Placement: written directly, without the effects of setState.
+  if (zibbo->state != S::ZIBBO_STATE_IN_BOARD) {
+    zibbo->state = S::ZIBBO_STATE_IN_BOARD;
+    zibbo->xVel = zibbo->yVel = zibbo->xAcc = zibbo->yAcc = 0;
+  }
+  zibbo->row = row;
+  zibbo->col = col;
+  zibbo->xPos = getXPosition(col, row);
+  zibbo->yPos = getYPosition(col, row);
+  const float landedX = zibbo->xPos, landedY = zibbo->yPos;
+  if (zibbo->type != T::ZIBBO_TYPE_JOKER) setZibbo(zibbo, col, row);
+
+  gameplayManager->buildBoardZibboGroupLists();
+  auto& groups = gameplayManager->zibboGroupManager;
+  const std::int32_t g = zibbo->group;
+  const bool inBigGroup = g >= 0 && groups[static_cast<std::size_t>(g)].size() >= 3;
+
+  bool burst = false;
+  // Groups depend on cells, types, sets and sleep, not on states. Only the rock's worried faces
+  // can wake sleepers; after every other rule (bursts included) the groups in hand are exactly
+  // those a rebuild would make, so none is done.
+  bool groupsCurrent = true;
+  if (inBigGroup && zibbo->type != T::ZIBBO_TYPE_ROCK && zibbo->type != T::ZIBBO_TYPE_JOKER) {
+    createExplodingGroup(groups[static_cast<std::size_t>(g)]);
+    burst = true;
+  } else if (zibbo->type == T::ZIBBO_TYPE_ROCK) {
+    rockRule(*zibbo);
+    groupsCurrent = false;
+  } else if (zibbo->type == T::ZIBBO_TYPE_WILDCARD) {
+    wildcardRule(*zibbo);
+    burst = true;
+  } else if (zibbo->type == T::ZIBBO_TYPE_JOKER) {
+    jokerRule(*zibbo);
+  } else {
+    landingRule(*zibbo);
+  }
+
+  const std::int32_t released = groupsCurrent ? updateConnections() : gameplayManager->recalculateBoardLists();
+  if (checkOnlyDullbonesOrMagicZibbos()) makeAllZibbosFall();
+
+  if (addsToStats()) {
+    GameStats& stats = gameManager->gameStats();
+    for (const auto& group : gameplayManager->zibboGroupManager) {
+      const Zibbo* first = group.empty() ? nullptr : group.front().get();
+      if (!first || first->state != S::ZIBBO_STATE_FALLING) continue;
+      const auto n = static_cast<std::int64_t>(group.size());
+      stats.score = static_cast<std::int32_t>(std::min<std::int64_t>(stats.score + 10 * n * n, INT32_MAX));
+    }
+  }
+
+  Gun& gun = *gameplayManager->gun;
+  if (released > 0) {
+    applyReleaseStyleBonus(released, landedX, landedY);
+    play(&AudioManager::transport);
+    if (released <= 2) {
+      play(&AudioManager::fanfareA);
+      gun.decrementEnergyPercent(0.3f);
+    } else {
+      play(&AudioManager::fanfareFull);
+      gun.decrementEnergyPercent(0.4f);
+    }
+  } else {
+    releaseStreak = 0;
+    play(burst ? &AudioManager::transport : &AudioManager::zibboLand);
+  }
+
+  if (gun.energyTarget >= 1.0f && gameManager->options().mode != GameModeEnum::TimeAttack) {
+    gun.energyTarget = 0;
+    pushDown();
+    play(&AudioManager::redPlasmaRetract);
+  }
+  updateZibboPresence();
+}
+
+void ZibboBoard::rockRule(Zibbo& rock) {
+  rock.state = S::ZIBBO_STATE_SHAKING;
+  rockZibboActive = true;
+  rockZibboActiveTime = 0;
+  rockZibboRow = rock.row;
+  rockZibboCol = rock.col;
+  play(rock.zibboSet == ZibboSet::Classic ? &AudioManager::stoneRumble : &AudioManager::bombRumble);
+  for (const Cell& n : neighbourCells(rock.row, rock.col))
+    if (Zibbo* z = getZibbo(n.col, n.row); z && rock.isNeighbor(*z)) {
+      z->mood = M::ZIBBO_MOOD_WORRIED;
+      z->moodLocked = true;
+    }
+}
+
+void ZibboBoard::wildcardRule(Zibbo& wildcard) {
+  auto& groups = gameplayManager->zibboGroupManager;
+  const GameplayManager::ZibboGroup lone{Ref<Zibbo>(&wildcard)};
+  std::array<std::int32_t, 8> counters{};
+  auto ordinaryType = [](const GameplayManager::ZibboGroup& group) {
+    const Zibbo* first = group.empty() ? nullptr : group.front().get();
+    return first && isOrdinary(first->type) ? toInt(first->type) : 0;
+  };
+  for (const auto& group : groups)
+    if (const std::int32_t t = ordinaryType(group); t && gameplayManager->isNeighboringGroup(lone, group, true))
+      counters[static_cast<std::size_t>(t)] += static_cast<std::int32_t>(group.size());
+  for (const auto& group : groups)
+    if (const std::int32_t t = ordinaryType(group);
+        t && counters[static_cast<std::size_t>(t)] >= 2 && gameplayManager->isNeighboringGroup(lone, group, true))
+      createExplodingGroup(group);
+  createExplodingGroup(wildcard.group >= 0 ? groups[static_cast<std::size_t>(wildcard.group)] : lone);
+}
+
+void ZibboBoard::jokerRule(Zibbo& joker) {
+  play(&AudioManager::rowBuilder);
+  jokerZibboActive = true;
+  jokerZibboActiveTime = 0;
+  jokerZibboCol = joker.col;
+  jokerZibboRow = joker.row;
+  spreadType = gameplayManager->gun->getValidNewZibboType();
+
+  ZibboSet set = joker.zibboSet;
+  if (PlayerData::UsingStoryQuestMode()) {
+    if (gameManager->options().mode != GameModeEnum::StoryQuest)
+      set = gameManager->options().zibboSet;
+    else if (StoryQuest::Instance().IsClassicZibbos())
+      set = ZibboSet::Classic;
+    else if (StoryQuest::Instance().getMixMode())
+      set = gameManager->randomInt(0, 2) == 1 ? ZibboSet::New : ZibboSet::Classic;
+    else
+      set = ZibboSet::New;
+  }
+
+  for (std::int32_t k = -1; k <= 1; ++k) {
+    const std::int32_t col = jokerZibboCol + k;
+    if (col < 0 || col >= kWidth) continue;
+    Zibbo* piece = gameManager->InstanciateZibbo();
+    piece->InitZibbo(spreadType, M::ZIBBO_MOOD_NEUTRAL, set, S::ZIBBO_STATE_SPREADING, jokerZibboRow, col, gameManager,
+                     gameplayManager);
+    piece->spreadingID = k;
+    piece->xPos = getXPosition(col, jokerZibboRow);
+    piece->yPos = getYPosition(col, jokerZibboRow);
+    piece->draw();
+    spreadingZibbos[static_cast<std::size_t>(k + 1)] = piece;
+  }
+  joker.Destroy();
+}
+
+void ZibboBoard::landingRule(Zibbo& landed) {
+  if (landed.getSleeping()) return;
+  SeededRand& moodRand = gameplayManager->moodRand;
+  for (const Cell& n : neighbourCells(landed.row, landed.col)) {
+    Zibbo* z = getZibbo(n.col, n.row);
+    if (!z || !landed.isNeighbor(*z)) continue;
+    if (z->getSleeping())
+      z->wakeUpNextFrame = true;
+    else if (z->type == landed.type)
+      z->mood = M::ZIBBO_MOOD_HAPPY;
+    else
+      z->mood = moodRand.nextFloat() < 0.5f ? M::ZIBBO_MOOD_WORRIED : M::ZIBBO_MOOD_ANGRY;
+  }
+}
+
+void ZibboBoard::createExplodingGroup(const std::vector<Ref<Zibbo>>& group) {
+  for (const Ref<Zibbo>& member : group) {
+    Zibbo* z = member.get();
+    if (!z) continue;
+    explodingZibboGroup.push_back(member);
+    z->setState(S::ZIBBO_STATE_EXPLODING);
+    recursiveClearStarter(z->row, z->col, -1, -1);
+  }
+  if (addsToStats()) {
+    GameStats& stats = gameManager->gameStats();
+    const auto n = static_cast<std::int64_t>(group.size());
+    stats.score = static_cast<std::int32_t>(std::min<std::int64_t>(stats.score + n * n + 1, INT32_MAX));
+  }
+}
+
+void ZibboBoard::applyReleaseStyleBonus(std::int32_t released, float x, float y) {
+  std::int32_t base = 0;
+  if (gameplayManager->gun->numBanksLastFired >= 1)
+    base = 5 * released;
+  else if (released >= 4)
+    base = 5 * (released / 2);
+  const std::int32_t streak = releaseStreak;
+  releaseStreak = streak + 1;
+  const std::int32_t total = base + (streak >= 1 ? 15 * streak : 0);
+  if (total == 0) return;
+  const std::int32_t points = StyleBonus::STYLE_MULTIPLIER * total;
+  if (StyleBonus* style = gameplayManager->styleBonus) style->playStyleBonusAnimation(points, x, y);
+  if (addsToStats()) gameManager->gameStats().incrementStyleBonus(points);
+}
+
+void ZibboBoard::pushDown() {
+  viseDirectionMovingDown = true;
+  destYViseOffset -= GameConstants::ZIBBO_HEIGHT;
+  setTopRowZibbosViseMood();
+  gameManager->FlashViseGoodie();
+}
+
+void ZibboBoard::setTopRowZibbosViseMood() {
+  for (std::int32_t col = 0; col < kWidth; ++col)
+    if (Zibbo* z = getZibbo(col, 0)) z->mood = M::ZIBBO_MOOD_VISE_ALERT;
+}
+
+std::int32_t ZibboBoard::getNumberOfLevelsViseCanGoUp() const {
+  return static_cast<std::int32_t>(
+      std::nearbyint((MAXIMUM_VISE_HEIGHT - destYViseOffset) / GameConstants::ZIBBO_HEIGHT));
+}
+
+void ZibboBoard::draw() {
+  for (const auto& cell : zibboArray) {
+    Zibbo* z = cell.get();
+    if (!z) continue;
+    const bool shown = z->state == S::ZIBBO_STATE_IN_BOARD || z->state == S::ZIBBO_STATE_FALLING ||
+                       z->state == S::ZIBBO_STATE_SHAKING || z->state == S::ZIBBO_STATE_DISINTEGRATING ||
+                       (z->state == S::ZIBBO_STATE_EXPLODING && z->type == T::ZIBBO_TYPE_DULLBONE);
+    if (shown) z->draw();
+  }
+  if (Zibbo* flying = zibboBeingFired.get()) {
+    if (flying->state != S::ZIBBO_STATE_BEING_FIRED) throw std::logic_error("ZibboBoard:Draw zibboBeingFired");
+    flying->draw();
+  }
+  if (Gun* gun = gameplayManager->gun.get()) {
+    if (Zibbo* next = gun->zibboNextToFire.get(); next && gun->deckToGunFrameCounter == 0) next->draw();
+    if (Zibbo* deck = gun->zibboOnDeck.get()) deck->draw();
+  }
+  const bool explosionsOver = explosionTimer >= GameConstants::EXPLOSION_TIME;
+  for (const Ref<Zibbo>& member : explodingZibboGroup) {
+    Zibbo* z = member.get();
+    if (!z) continue;
+    z->draw();
+    if (explosionsOver) {
+      if (getZibbo(z->col, z->row) == z) setZibbo(nullptr, z->col, z->row);
+      z->Destroy();
+    }
+  }
+  if (explosionsOver) {
+    explodingZibboGroup.clear();
+    explosionTimer = 0;
+  }
+  if (jokerZibboActive)
+    for (const auto& slot : spreadingZibbos)
+      if (Zibbo* z = slot.get()) z->draw();
+}
+
+// Restored with the saved game's board strings.
+void ZibboBoard::updateFromString(const std::string& /*board*/, const std::string& /*moods*/,
+                                  const std::string& /*sets*/, const std::string& /*starters*/) {}
+
+}  // namespace zibbo

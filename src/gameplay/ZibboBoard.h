@@ -1,0 +1,154 @@
+#pragma once
+// The board of one playfield: 9 columns by 13 rows of cells hanging from the ceiling, each
+// empty or holding a piece, with the fixed cell positions, the walks that decide which pieces
+// still hang, and the rules that run when a fired piece comes to rest.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Enums.h"
+#include "engine/Handle.h"
+#include "engine/Vec.h"
+#include "gameplay/GameConstants.h"
+
+namespace zibbo {
+
+class GameManagerInterface;
+class GameplayManager;
+class Zibbo;
+
+class ZibboBoard {
+ public:
+  static constexpr std::int32_t PACKED_ZIBBO_BUFFER_SIZE_IN_BYTES = GameConstants::BOARD_CELL_MAX;
+  static constexpr std::int32_t MAX_SPREADING_ZIBBOS = 3;
+  static constexpr float JOKER_TIMEOUT = 0.0f;
+  static constexpr float ROCK_TIMEOUT = 0.75f;
+  static constexpr float MAXIMUM_VISE_HEIGHT = 4.7642951f;
+
+  // Written by the play screen with the rest of the geometry.
+  static float TOP_EDGE_OF_GUN;
+  static float STARTING_VISE_OFFSET;
+
+  ZibboBoard(GameManagerInterface* gameManagerIn, GameplayManager* gameplayManagerIn);
+  ZibboBoard(const ZibboBoard&) = delete;
+  ZibboBoard& operator=(const ZibboBoard&) = delete;
+
+  // Cells. Outside columns 0-8 or rows 0-12 there is no piece and no position (-1).
+  Zibbo* getZibbo(std::int32_t col, std::int32_t row) const;
+  // Throws std::logic_error("ZibboBoard:setZibbo") outside the board.
+  void setZibbo(Zibbo* zibbo, std::int32_t col, std::int32_t row);
+  float getXPosition(std::int32_t col, std::int32_t row) const;
+  float getYPosition(std::int32_t col, std::int32_t row) const;
+  // The position formulas, without the ceiling offset.
+  static float getPosX(std::int32_t col, std::int32_t row);
+  static float getPosY(std::int32_t col, std::int32_t row);
+  void setPosition(std::int32_t col, std::int32_t row, float x, float y);
+  // (column, row) of the cell under a point; not clamped below, so points above the ceiling
+  // or left of the wall give negative values.
+  Vec2 getRowCol(float x, float y) const;
+
+  void RemoveAllZibbos();
+  // Marks what hangs from row 0 or from a starter piece and sets the rest falling. Returns the
+  // count of unheld pieces, those already falling included.
+  std::int32_t updateConnections();
+  void recursiveClearStarter(std::int32_t row, std::int32_t col, std::int32_t fromRow, std::int32_t fromCol);
+  bool checkOnlyDullbonesOrMagicZibbos() const;
+  void makeAllZibbosFall();
+  void updateZibboPresence();
+  bool getIsTypePresent(ZibboTypeEnum type) const;
+  bool getAnyTypePresent() const;
+  void setFiringDestinationCell(std::int32_t col, std::int32_t row);
+  std::int32_t LastCalculatedRowWithZibboOffsetByVise() const {
+    return LastCalculatedLowestRowWithZibbo + LastCalculatedNumOfLevelsViseCanGoUp;
+  }
+
+  // Rules of a piece coming to rest.
+  void attachZibboToBoard(Zibbo* zibbo, std::int32_t col, std::int32_t row);
+  void createExplodingGroup(const std::vector<Ref<Zibbo>>& group);
+  // The style bonus of a shot or rock blast that released `released` pieces, shown at (x, y).
+  void applyReleaseStyleBonus(std::int32_t released, float x, float y);
+
+  // Ceiling.
+  void pushDown();
+  void setTopRowZibbosViseMood();
+  std::int32_t getNumberOfLevelsViseCanGoUp() const;
+
+  // Draws the grid, the piece in flight, the launcher's pieces, the explosions (removing the
+  // finished ones) and the joker's spreading pieces.
+  void draw();
+  // Restores a saved board (filled in with the saved game).
+  void updateFromString(const std::string& board, const std::string& moods, const std::string& sets,
+                        const std::string& starters);
+
+  // Cells and positions.
+  std::array<Ref<Zibbo>, GameConstants::BOARD_CELL_MAX> zibboArray{};
+  std::array<float, GameConstants::BOARD_CELL_MAX> boardPosArrayX{};
+  std::array<float, GameConstants::BOARD_CELL_MAX> boardPosArrayY{};
+
+  // Ceiling.
+  float yViseOffset = 0;
+  float destYViseOffset = 0;
+  bool viseDirectionMovingDown = false;
+
+  bool boardActive = false;
+  Ref<Zibbo> zibboBeingFired;
+  std::int32_t firingDestCellRow = -1;
+  std::int32_t firingDestCellCol = -1;
+  std::vector<Ref<Zibbo>> explodingZibboGroup;
+  float explosionTimer = 0;
+  bool allZibbosExploding = false;
+  std::array<bool, toInt(ZibboTypeEnum::ZIBBO_TYPE_MAX)> typesPresentOnBoard{};
+  bool zibboCurrentlyFalling = false;
+
+  bool rockZibboActive = false;
+  float rockZibboActiveTime = 0;
+  std::int32_t rockZibboRow = -1;
+  std::int32_t rockZibboCol = -1;
+
+  bool jokerZibboActive = false;
+  float jokerZibboActiveTime = 0;
+  std::int32_t jokerZibboRow = -1;
+  std::int32_t jokerZibboCol = -1;
+  // Slot spreadingID + 1: left, centre, right.
+  std::array<Ref<Zibbo>, MAX_SPREADING_ZIBBOS> spreadingZibbos{};
+  ZibboTypeEnum spreadType = ZibboTypeEnum::ZIBBO_TYPE_INVALID;
+
+  bool showingResults = false;
+  bool dying = false;
+  float dyingUpdateTime = 0;
+  float postDeathTimer = 0;
+  float moodCurrentTime = 0;
+  float lastMoodUpdateTime = 0;
+  std::int32_t releaseStreak = 0;
+  std::int32_t RevivesInARow = 0;
+  bool reviveOfferDismissed = false;
+  bool ReviveOfferShowing = false;
+  std::int32_t LastCalculatedLowestRowWithZibbo = 0;
+  std::int32_t LastCalculatedNumOfLevelsViseCanGoUp = 0;
+
+  std::string packedZibboBuffer;
+  std::string packedZibboSetBuffer;
+  std::string packedZibboMoodBuffer;
+  std::string packedStarterZibboBuffer;
+  bool boardChanged = false;
+
+  Ref<Zibbo> zibboToBeLobbed;
+  Ref<Zibbo> zibboBeingLobbed;
+  Ref<Zibbo> zibboBeingSent;
+
+  GameManagerInterface* gameManager;
+  GameplayManager* gameplayManager;
+
+ private:
+  static bool inBoard(std::int32_t col, std::int32_t row) {
+    return col >= 0 && col < GameConstants::BOARD_WIDTH && row >= 0 && row < GameConstants::BOARD_HEIGHT;
+  }
+  bool addsToStats() const;
+  void rockRule(Zibbo& rock);
+  void wildcardRule(Zibbo& wildcard);
+  void jokerRule(Zibbo& joker);
+  void landingRule(Zibbo& landed);
+};
+
+}  // namespace zibbo

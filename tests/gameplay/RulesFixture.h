@@ -1,0 +1,223 @@
+#pragma once
+// A playfield without the play screen: a fake GameManager, an in-memory profile, the play
+// geometry and boards drawn as text ('.' empty, '1'-'7' classic characters, '8' Dullbone,
+// 'A'-'G' the new set's characters, 'R' rock, 'W' wildcard, 's' a sleeping Solvi).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Services.h"
+#include "engine/World.h"
+#include "frontend/AudioManager.h"
+#include "gameplay/GameConstants.h"
+#include "gameplay/GameManagerInterface.h"
+#include "gameplay/GameSetup.h"
+#include "gameplay/GameStats.h"
+#include "gameplay/GameplayManager.h"
+#include "gameplay/Gun.h"
+#include "gameplay/Options.h"
+#include "gameplay/Story.h"
+#include "gameplay/StyleBonus.h"
+#include "gameplay/Tutorial.h"
+#include "gameplay/Zibbo.h"
+#include "gameplay/ZibboBoard.h"
+#include "profile/PlayerData.h"
+#include "puzzles/Puzzle.h"
+#include "store/KeyValueStore.h"
+#include "store/MemoryStore.h"
+
+namespace zibbo::testing {
+
+// The y of the launcher base that puts the ceiling's start at its top.
+constexpr float kTopEdgeOfGun = -2.6757049f;
+
+class FakeGameManager : public GameManagerInterface {
+ public:
+  FakeGameManager() : options_(this), stats_(this), styleBonus_(this) {}
+
+  Options& options() override { return options_; }
+  GameStats& gameStats() override { return stats_; }
+  Puzzle* puzzle() override { return &puzzle_; }
+  Story* story() override { return &story_; }
+  Tutorial* tutorial() override { return &tutorial_; }
+  GameplayManager* getGameplayManager() override { return playfield; }
+  bool continuingFromSavedGame() const override { return continuing; }
+  std::int32_t numGamesWithoutRestarting() const override { return gamesWithoutRestarting; }
+  bool OldAimEnabled() const override { return oldAim; }
+  bool IsSocialLoggedIn() const override { return loggedIn; }
+  void updatePushRoofCount(std::int32_t count, bool shouldHide) override {
+    pushRoofCounts.emplace_back(count, shouldHide);
+  }
+  void FlashViseGoodie() override { ++viseFlashes; }
+
+  // Unseeded draws come from the scripts when given, else the lower end.
+  float randomNumber(float min, float max) override {
+    if (numbers.empty()) return min;
+    const float v = numbers.front();
+    numbers.pop_front();
+    return std::clamp(v, std::min(min, max), std::max(min, max));
+  }
+  std::int32_t randomInt(std::int32_t min, std::int32_t max) override {
+    if (ints.empty()) return min;
+    const std::int32_t v = ints.front();
+    ints.pop_front();
+    return std::clamp(v, min, max - 1);
+  }
+
+  StyleBonus& styleBonus() { return styleBonus_; }
+  Puzzle& puzzleObject() { return puzzle_; }
+  Story& storyObject() { return story_; }
+  Tutorial& tutorialObject() { return tutorial_; }
+
+  GameplayManager* playfield = nullptr;
+  bool continuing = false;
+  std::int32_t gamesWithoutRestarting = 0;
+  bool oldAim = false;
+  bool loggedIn = false;
+  std::vector<std::pair<std::int32_t, bool>> pushRoofCounts;
+  int viseFlashes = 0;
+  std::deque<float> numbers;
+  std::deque<std::int32_t> ints;
+
+ private:
+  Options options_;
+  GameStats stats_;
+  StyleBonus styleBonus_;
+  Puzzle puzzle_;
+  Story story_;
+  Tutorial tutorial_;
+};
+
+struct Piece {
+  ZibboTypeEnum type;
+  ZibboSet set;
+  bool asleep;
+};
+
+inline bool pieceOf(char c, Piece& out) {
+  using T = ZibboTypeEnum;
+  out = {T::ZIBBO_TYPE_INVALID, ZibboSet::Classic, false};
+  if (c >= '1' && c <= '8')
+    out.type = static_cast<T>(c - '0');
+  else if (c >= 'A' && c <= 'G')
+    out = {static_cast<T>(c - 'A' + 1), ZibboSet::New, false};
+  else if (c == 'R')
+    out.type = T::ZIBBO_TYPE_ROCK;
+  else if (c == 'W')
+    out.type = T::ZIBBO_TYPE_WILDCARD;
+  else if (c == 's')
+    out = {T::ZIBBO_TYPE_SOLVI, ZibboSet::Classic, true};
+  else
+    return false;
+  return true;
+}
+
+// A world, a profile in memory, the play geometry and one playfield of the given mode.
+class RulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetHooks::resetAll();
+    GameConstants::setPlayGeometry(kTopEdgeOfGun);
+    PlayerData::setSfxActive(true);
+    GameSetup::SetupNewGame(mode(), DifficultyEnum::Easy, ZibboSet::Classic, false, 0, 0, 0);
+    world.CreateObject("Audio Manager").AddComponent<AudioManager>();
+    AudioManager::clearHistory();
+    gm = std::make_unique<FakeGameManager>();
+    newPlayfield();
+  }
+  void TearDown() override {
+    playfield.reset();
+    gm.reset();
+    ResetHooks::resetAll();
+  }
+  virtual GameModeEnum mode() const { return GameModeEnum::Classic; }
+
+  void newPlayfield() {
+    gm->playfield = nullptr;
+    playfield = std::make_unique<GameplayManager>(gm.get(), 0, Rect{}, &gm->styleBonus());
+    gm->playfield = playfield.get();
+  }
+
+  ZibboBoard& board() { return *playfield->zibboBoard; }
+  GameStats& stats() { return gm->gameStats(); }
+  Gun& gun() { return *playfield->gun; }
+
+  Zibbo* make(ZibboTypeEnum type, std::int32_t col, std::int32_t row, ZibboSet set = ZibboSet::Classic,
+              ZibboStateEnum state = ZibboStateEnum::ZIBBO_STATE_IN_BOARD) {
+    Zibbo* z = gm->InstanciateZibbo();
+    z->InitZibbo(type, ZibboMoodEnum::ZIBBO_MOOD_NEUTRAL, set, state, row, col, gm.get(), playfield.get());
+    z->xPos = board().getXPosition(col, row);
+    z->yPos = board().getYPosition(col, row);
+    return z;
+  }
+  Zibbo* put(ZibboTypeEnum type, std::int32_t col, std::int32_t row, ZibboSet set = ZibboSet::Classic) {
+    Zibbo* z = make(type, col, row, set);
+    board().setZibbo(z, col, row);
+    return z;
+  }
+  // Rows from row 0 down, nine characters each.
+  void load(const std::vector<std::string>& rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size() && c < 9; ++c) {
+        Piece p;
+        if (!pieceOf(rows[r][c], p)) continue;
+        Zibbo* z = put(p.type, static_cast<std::int32_t>(c), static_cast<std::int32_t>(r), p.set);
+        if (p.asleep) z->mood = ZibboMoodEnum::ZIBBO_MOOD_ASLEEP;
+      }
+    board().updateZibboPresence();
+  }
+  // A fired piece coming to rest in a cell.
+  Zibbo* fire(ZibboTypeEnum type, std::int32_t col, std::int32_t row, ZibboSet set = ZibboSet::Classic) {
+    Zibbo* z = make(type, col, row, set, ZibboStateEnum::ZIBBO_STATE_BEING_FIRED);
+    board().attachZibboToBoard(z, col, row);
+    return z;
+  }
+  ZibboStateEnum stateAt(std::int32_t col, std::int32_t row) {
+    const Zibbo* z = board().getZibbo(col, row);
+    return z ? z->state : ZibboStateEnum::ZIBBO_STATE_INVALID;
+  }
+  // The board as text, one letter per cell: '.' empty, 'h' hanging, 'f' falling, 'x' exploding,
+  // 'k' shaking, 'o' anything else.
+  std::vector<std::string> states() {
+    std::vector<std::string> out;
+    for (std::int32_t row = 0; row < 13; ++row) {
+      std::string line;
+      for (std::int32_t col = 0; col < 9; ++col) {
+        const Zibbo* z = board().getZibbo(col, row);
+        if (!z)
+          line += '.';
+        else if (z->state == ZibboStateEnum::ZIBBO_STATE_IN_BOARD)
+          line += 'h';
+        else if (z->state == ZibboStateEnum::ZIBBO_STATE_FALLING)
+          line += 'f';
+        else if (z->state == ZibboStateEnum::ZIBBO_STATE_EXPLODING)
+          line += 'x';
+        else if (z->state == ZibboStateEnum::ZIBBO_STATE_SHAKING)
+          line += 'k';
+        else
+          line += 'o';
+      }
+      out.push_back(line);
+    }
+    while (!out.empty() && out.back() == ".........") out.pop_back();
+    return out;
+  }
+  static std::vector<std::string> played() {
+    std::vector<std::string> names;
+    for (const auto& p : AudioManager::history()) names.push_back(p.clip);
+    return names;
+  }
+
+  MemoryStore store;
+  ScopedService<KeyValueStore> storeGuard{&store};
+  World world;
+  std::unique_ptr<FakeGameManager> gm;
+  std::unique_ptr<GameplayManager> playfield;
+};
+
+}  // namespace zibbo::testing
