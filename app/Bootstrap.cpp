@@ -1,9 +1,12 @@
 #include "Bootstrap.h"
 
+#include "art/ArtLibrary.h"
+#include "art/SoundLibrary.h"
 #include "engine/Camera.h"
 #include "engine/TextRenderer.h"
 #include "engine/World.h"
 #include "engine/sdl/App.h"
+#include "online/CloudStartup.h"
 #include "online/RemoteConfigSettings.h"
 #include "profile/PlayerData.h"
 
@@ -11,6 +14,9 @@ namespace zibbo {
 
 void bootstrap(App& app) {
   World& world = app.world();
+  // Pictures and sounds are made at start-up; nothing is read from files.
+  ArtLibrary::registerAll(world);
+  SoundLibrary::registerAll();
   world.registerScene("Title", [](Scene& scene) {
     GameObject& cam = scene.CreateObject("Main Camera");
     auto& camera = cam.AddComponent<Camera>();
@@ -30,6 +36,7 @@ void bootstrap(App& app) {
   PlayerData::EnsurePlayerDataObject(world);
   PlayerData::PrepareDataStore(true);
   RemoteConfigSettings::instance().FetchDataWithTimeOut();
+  CloudStartup::runUntilMenusExist(world);
 
   world.LoadScene(app.options().scene.empty() ? "Title" : app.options().scene);
 }

@@ -24,6 +24,10 @@
 #include "engine/sdl/SdlMixerAudioBackend.h"
 #include "engine/sdl/SdlUrlLauncher.h"
 #include "services/CurlHttpClient.h"
+#include "services/LocalAnalyticsService.h"
+#include "services/LocalCloudApp.h"
+#include "services/LocalCloudAuth.h"
+#include "services/LocalRealtimeDatabase.h"
 #include "services/LocalRemoteConfigService.h"
 #include "store/SqliteStore.h"
 
@@ -105,6 +109,13 @@ bool App::init() {
                                                                : RandomSource::entropySeed());
   remoteConfig_ = std::make_unique<LocalRemoteConfigService>(
       LocalRemoteConfigService::optionsFromSettings(*settings_, dir), http_.get(), *clock_);
+  // The cloud backend on the desktop: analytics lines, sign-in and the database in the data folder.
+  analytics_ = std::make_unique<LocalAnalyticsService>(dir, clock_.get());
+  cloudApp_ = std::make_unique<LocalCloudApp>(*queue_);
+  cloudAuth_ = std::make_unique<LocalCloudAuth>(dir, *queue_);
+  auto database = std::make_unique<LocalRealtimeDatabase>(LocalRealtimeDatabase::fileFor(dir, *settings_), *queue_);
+  database->followSignedInUser(*cloudAuth_);
+  database_ = std::move(database);
   clips_ = std::make_unique<AudioClipRegistry>();
   audio_ = SdlMixerAudioBackend::open();
   if (!audio_->audible()) log::info("no sound device: running silent");
@@ -145,6 +156,10 @@ void App::registerServices() {
   Services::provide<AudioClipRegistry>(clips_.get());
   Services::provide<AudioBackend>(audio_.get());
   Services::provide<RemoteConfigService>(remoteConfig_.get());
+  Services::provide<AnalyticsService>(analytics_.get());
+  Services::provide<CloudApp>(cloudApp_.get());
+  Services::provide<CloudAuth>(cloudAuth_.get());
+  Services::provide<RealtimeDatabase>(database_.get());
   Services::provide<World>(world_.get());
 }
 

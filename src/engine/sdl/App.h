@@ -12,9 +12,12 @@
 
 namespace zibbo {
 
+class AnalyticsService;
 class AudioBackend;
 class AudioClipRegistry;
 class Clock;
+class CloudApp;
+class CloudAuth;
 class DataFolder;
 class DeviceInfo;
 class FakeClock;
@@ -23,6 +26,7 @@ class ImageDecoder;
 class KeyValueStore;
 class MainThreadQueue;
 class RandomSource;
+class RealtimeDatabase;
 class RemoteConfigService;
 class SdlDisplay;
 class Settings;
@@ -75,6 +79,10 @@ class App {
   std::unique_ptr<AudioClipRegistry> clips_;
   std::unique_ptr<AudioBackend> audio_;
   std::unique_ptr<RemoteConfigService> remoteConfig_;
+  std::unique_ptr<AnalyticsService> analytics_;
+  std::unique_ptr<CloudApp> cloudApp_;
+  std::unique_ptr<CloudAuth> cloudAuth_;
+  std::unique_ptr<RealtimeDatabase> database_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SdlDisplay> display_;
   std::optional<InputScript> script_;

@@ -1,0 +1,27 @@
+#include "online/CloudStartup.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "online/AnalyticsComponent.h"
+#include "online/CloudAuthenticationManager.h"
+#include "online/RealTimeDatabaseManager.h"
+#include "profile/PlayerData.h"
+
+namespace zibbo {
+
+void CloudStartup::runUntilMenusExist(World& world) {
+  GameObject& playerData = PlayerData::EnsurePlayerDataObject(world).gameObject();
+  if (!playerData.GetComponent<AnalyticsComponent>()) playerData.AddComponent<AnalyticsComponent>();
+  CloudAuthenticationManager::instance().Init();
+  RealTimeDatabaseManager::instance().Init();
+  RealTimeDatabaseManager::instance().WriteNewUser();
+  if (!playerData.GetComponent<CloudStartup>()) playerData.AddComponent<CloudStartup>();
+}
+
+void CloudStartup::OnApplicationPause(bool paused) {
+  if (paused) RealTimeDatabaseManager::instance().WriteNewUser();
+}
+
+void CloudStartup::OnApplicationQuit() { RealTimeDatabaseManager::instance().WriteNewUser(); }
+
+}  // namespace zibbo
