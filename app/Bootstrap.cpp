@@ -6,6 +6,7 @@
 #include "engine/TextRenderer.h"
 #include "engine/World.h"
 #include "engine/sdl/App.h"
+#include "frontend/DemoScene.h"
 #include "online/CloudStartup.h"
 #include "online/RemoteConfigSettings.h"
 #include "profile/PlayerData.h"
@@ -38,6 +39,7 @@ void bootstrap(App& app) {
   RemoteConfigSettings::instance().FetchDataWithTimeOut();
   CloudStartup::runUntilMenusExist(world);
 
+  world.registerScene(DemoScene::kName, &DemoScene::Build);
   world.LoadScene(app.options().scene.empty() ? "Title" : app.options().scene);
 }
 

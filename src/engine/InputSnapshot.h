@@ -1,6 +1,7 @@
 #pragma once
 // What the player did during one frame. Positions are screen pixels from the bottom-left
 // corner; the mouse stands in for the primary touch.
+#include <string>
 #include <vector>
 
 #include "engine/Vec.h"
@@ -26,11 +27,17 @@ struct InputSnapshot {
   int screenWidth = 540;     // drawable pixels
   int screenHeight = 960;
   Rect safeArea{0, 0, 540, 960};
+  // Typing, for the focused input field: text entered in this frame (UTF-8), and the erase
+  // and submit keys.
+  std::string textInput;
+  bool erasePressed = false;
+  bool submitPressed = false;
 
   // Keeps position, held state and screen facts; clears what happened only in the last frame.
   void beginFrame() {
-    pointerDown = pointerUp = backPressed = false;
+    pointerDown = pointerUp = backPressed = erasePressed = submitPressed = false;
     touches.clear();
+    textInput.clear();
   }
 };
 

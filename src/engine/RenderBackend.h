@@ -58,6 +58,9 @@ class RenderBackend {
   virtual void drawSprite(const SpriteDraw& draw) = 0;
   virtual void drawLine(const LineDraw& draw) = 0;
   virtual void drawText(const TextDraw& draw) = 0;
+  // Limits what follows to a rectangle of the target within the camera's viewport; none: the
+  // whole viewport again. A new camera pass ends any clip.
+  virtual void setClip(const Rect* /*targetRect*/) {}
   virtual void endFrame() = 0;
   // Sizes are in pixels.
   virtual const TextMeasurer& measurer() const = 0;

@@ -94,7 +94,7 @@ Vec2 TextRenderer::boxOrigin() const {
   if (alignment_ == TextAlignment::Right) x = -size.x;
   if (vertical_ == VerticalAlignment::Middle) y = size.y * 0.5f;
   if (vertical_ == VerticalAlignment::Bottom) y = size.y;
-  return {x, y};
+  return {x + anchorOffset_.x, y + anchorOffset_.y};
 }
 
 std::string TextRenderer::FindLink(Vec2 screenPoint, const Camera& camera) const {

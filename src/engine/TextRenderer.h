@@ -38,6 +38,10 @@ class TextRenderer : public Renderer, public Colorable {
   void setBold(bool bold);
   bool richText() const { return richText_; }
   void setRichText(bool rich);
+  // Moves the anchor away from the object's position, in local units (a label laid out in a
+  // box whose corner is not the object's origin).
+  Vec2 anchorOffset() const { return anchorOffset_; }
+  void setAnchorOffset(Vec2 offset) { anchorOffset_ = offset; }
 
   // Lays the text out for a measurer working in pixels, at that many pixels per local unit.
   // Kept until the text, its settings or the scale change.
@@ -66,6 +70,7 @@ class TextRenderer : public Renderer, public Colorable {
   float wrapWidth_ = 0;
   bool bold_ = false;
   bool richText_ = true;
+  Vec2 anchorOffset_{};
 
   std::optional<TextLayout> layout_;
   bool dirty_ = true;

@@ -129,6 +129,7 @@ bool App::init() {
     return false;
   }
   display_->syncScreenSize(*world_);
+  SDL_StartTextInput();  // typed text reaches the input fields
 
   if (!options_.inputFile.empty()) {
     std::string error;
@@ -189,7 +190,10 @@ void App::pollEvents() {
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
           in.backPressed = true;
+        if (e.key.keysym.sym == SDLK_BACKSPACE) in.erasePressed = true;
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) in.submitPressed = true;
         break;
+      case SDL_TEXTINPUT: in.textInput += e.text.text; break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
           setPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y));

@@ -65,6 +65,7 @@ void SdlRenderBackend::beginFrame(int /*width*/, int /*height*/) {
 
 void SdlRenderBackend::beginCamera(const CameraPass& pass) {
   const SDL_Rect r{pass.x, pass.y, pass.width, pass.height};
+  viewport_ = r;
   SDL_RenderSetClipRect(renderer_, &r);
   if (pass.clear) {
     const SDL_Color c = sdlColor(pass.background);
@@ -73,6 +74,20 @@ void SdlRenderBackend::beginCamera(const CameraPass& pass) {
     SDL_RenderFillRect(renderer_, &r);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
+}
+
+void SdlRenderBackend::setClip(const Rect* targetRect) {
+  if (!targetRect) {
+    SDL_RenderSetClipRect(renderer_, &viewport_);
+    return;
+  }
+  const int x0 = std::max(viewport_.x, static_cast<int>(std::lround(targetRect->x)));
+  const int y0 = std::max(viewport_.y, static_cast<int>(std::lround(targetRect->y)));
+  const int x1 = std::min(viewport_.x + viewport_.w, static_cast<int>(std::lround(targetRect->xMax())));
+  const int y1 = std::min(viewport_.y + viewport_.h, static_cast<int>(std::lround(targetRect->yMax())));
+  // An empty rectangle would switch clipping off in SDL; one pixel off-target clips everything.
+  const SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-1, -1, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &r);
 }
 
 const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::shared_ptr<const Image>& image) {

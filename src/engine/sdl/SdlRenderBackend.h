@@ -31,6 +31,7 @@ class SdlRenderBackend : public RenderBackend {
   void drawSprite(const SpriteDraw& draw) override;
   void drawLine(const LineDraw& draw) override;
   void drawText(const TextDraw& draw) override;
+  void setClip(const Rect* targetRect) override;
   void endFrame() override;
   const TextMeasurer& measurer() const override { return fonts_; }
   bool readPixels(Image& out) override;
@@ -72,6 +73,7 @@ class SdlRenderBackend : public RenderBackend {
   void sweep();
 
   SDL_Renderer* renderer_;
+  SDL_Rect viewport_{0, 0, 0, 0};  // of the camera pass
   SdlFontCache fonts_;
   std::unordered_map<const Image*, ImageTexture> images_;
   std::unordered_map<std::string, TextTexture> texts_;

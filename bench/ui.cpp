@@ -1,0 +1,54 @@
+// One frame of the demo scene (the UI kit, the overlays and both piece sets) with the software
+// renderer at 540x960: the world's step and the drawing. Goal: a median of 10 ms or less.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "core/Services.h"
+#include "engine/World.h"
+#include "engine/sdl/SdlDisplay.h"
+#include "frontend/DemoScene.h"
+
+namespace zibbo {
+namespace {
+
+void BM_DemoFrame(benchmark::State& state) {
+  World world;
+  world.registerScene(DemoScene::kName, &DemoScene::Build);
+  auto display = SdlDisplay::offscreen(540, 960);
+  if (!display) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  display->syncScreenSize(world);
+  world.LoadSceneNow(DemoScene::kName);
+  // Past the panel's slide and with every texture uploaded, as after the first second.
+  for (int i = 0; i < 60; ++i) {
+    world.step(1.0f / 60.0f);
+    display->renderFrame(world);
+    world.endOfFrame();
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    world.step(1.0f / 60.0f);
+    display->renderFrame(world);
+    world.endOfFrame();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["median_ms"] = median;
+  state.counters["draws"] = static_cast<double>(display->frameRenderer().drawCount());
+  std::printf("demo frame (UI kit, overlays, 22 pieces; software 540x960): median %.2f ms (goal <= 10 ms)\n", median);
+  ResetHooks::resetAll();
+}
+BENCHMARK(BM_DemoFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zibbo
+
+BENCHMARK_MAIN();

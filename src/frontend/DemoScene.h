@@ -1,0 +1,17 @@
+#pragma once
+// The scene "demo": the UI kit at work (a sliding panel of the 2D toolkit with its buttons,
+// toggle and slider; a retained-mode panel with a three-page pager, buttons, toggles, an
+// input field, a scroll view of rich text and a goodie shelf), the mascot's message panel and
+// the loading overlay, and a row of every piece of both sets changing moods, on a fitted
+// screen.
+namespace zibbo {
+
+class Scene;
+
+class DemoScene {
+ public:
+  static constexpr const char* kName = "demo";
+  static void Build(Scene& scene);
+};
+
+}  // namespace zibbo
