@@ -44,6 +44,20 @@ GameObject* GameManagerInterface::InstanciateZibboAsset(Zibbo& zibbo, ZibboSet a
   return sprite;
 }
 
+void GameManagerInterface::updateGoodieCount(GoodieTypes goodie, std::int32_t count, bool shouldHide) {
+  if (goodie == GoodieTypes::PUSHROOF) updatePushRoofCount(count, shouldHide);
+}
+
+GameObject* GameManagerInterface::vise() {
+  World* world = World::current();
+  return world ? world->Find("vise") : nullptr;
+}
+
+GameObject* GameManagerInterface::tapToFire() {
+  World* world = World::current();
+  return world ? world->Find("tap to fire", FindInactive::Include) : nullptr;
+}
+
 float GameManagerInterface::randomNumber(float min, float max) {
   auto* source = unseededSource("GameManager:randomNumber");
   return source ? source->range(min, max) : min;

@@ -13,6 +13,7 @@ namespace zibbo {
 class GameObject;
 class GameStats;
 class GameplayManager;
+class Gun;
 class Options;
 class Puzzle;
 class Story;
@@ -48,6 +49,26 @@ class GameManagerInterface {
   // Goodie bar.
   virtual void updatePushRoofCount(std::int32_t count, bool shouldHide) = 0;
   virtual void FlashViseGoodie() = 0;
+
+  // Launcher, goodie bar and in-play store. The goodie names its own label and container; the
+  // push-roof count goes to updatePushRoofCount unless overridden.
+  virtual void SetupGunPositions(Gun& /*gun*/) {}
+  virtual void SetGoodieIconsToClassicIcons() {}
+  virtual void updateGoodieCount(GoodieTypes goodie, std::int32_t count, bool shouldHide);
+  virtual void FlashDangerGoodie() {}
+  virtual void showStorePanel(GoodieTypes /*goodieType*/) {}
+
+  // Pointer flags written by the play screen earlier in the frame, and the aiming settings.
+  virtual bool mouseClick() const { return false; }
+  virtual bool isTapIdentifiedByTouchGestureRecorder() const { return false; }
+  virtual Controls controls() const { return Controls::TAP_AND_DRAG; }
+  virtual bool LaserAimEnabled() const { return false; }
+  // The end-of-game message of this round went out already.
+  virtual bool sentEndOfGameMessage() const { return false; }
+  virtual void setContinuingFromSavedGame(bool /*value*/) {}
+  // Scene objects: by default the active world's objects "vise" and "tap to fire".
+  virtual GameObject* vise();
+  virtual GameObject* tapToFire();
 
   // Unseeded draws, from the engine's random source: both ends included, and max excluded.
   virtual float randomNumber(float min, float max);

@@ -4,8 +4,17 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
 
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Services.h"
 #include "core/TextFormat.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "gameplay/GameManagerInterface.h"
 #include "gameplay/GameSetup.h"
 #include "gameplay/GameStats.h"
@@ -20,6 +29,9 @@
 #include "gameplay/Zibbo.h"
 #include "gameplay/ZibboBoard.h"
 #include "online/AnalyticsComponent.h"
+#include "online/RemoteConfigSettings.h"
+#include "profile/GameInventory.h"
+#include "profile/PlayerData.h"
 #include "puzzles/Puzzle.h"
 
 namespace zibbo {
@@ -218,6 +230,111 @@ void GameplayManager::draw() {
   if (styleBonus) styleBonus->draw();
 }
 
+// Frame step ----------------------------------------------------------------------------------
+
+namespace {
+
+// The press's start is measured on the wall clock; without one, on the world's real time.
+DateTime wallClockNow(const World& world) {
+  if (const Clock* clock = Services::find<Clock>()) return clock->utcNow();
+  return DateTime::minValue() + TimeSpan::fromSeconds(world.time().realtime);
+}
+
+// The camera that draws the playfield's pieces: the last one named "Camera Game Elements",
+// else the main camera.
+Camera* gameElementsCamera(const World& world) {
+  Camera* found = nullptr;
+  for (Camera* camera : Camera::allCameras(world))
+    if (camera->gameObject().name() == "Camera Game Elements") found = camera;
+  return found ? found : Camera::main(world);
+}
+
+std::optional<Vec3> pointerInWorld(const World& world, const Camera* camera) {
+  if (!camera) return std::nullopt;
+  const Vec2 p = world.input().pointerPosition;
+  return camera->ScreenToWorldPoint({p.x, p.y, 0});
+}
+
+}  // namespace
+
+bool GameplayManager::UpdateGameplay() {
+  World* world = World::current();
+  const float dt = world ? world->time().deltaTime : 0.0f;
+
+  if (playfieldIndex == 0 && world) {
+    const bool aimLine = PlayerData::IsAimerOn(gameManager->LaserAimEnabled());
+    if (gameManager->controls() == Controls::TAP_AND_DRAG) {
+      if (aimLine) gun->DrawSpotlight();
+      if (gunEnabled) {
+        if (gameManager->mouseClick()) {
+          if (const auto point = pointerInWorld(*world, gameElementsCamera(*world))) {
+            if (!isTouchInProgress) {
+              isTouchInProgress = true;
+              touchStartTime = wallClockNow(*world);
+              prevWorldClickPos = {point->x, point->y};
+            }
+            float dx = point->x - prevWorldClickPos.x;
+            if (prevdx == 0) {
+              prevdx = dx;
+              dx *= 0.25f;
+            }
+            prevWorldClickPos = {point->x, point->y};
+            wasMouseClicked = wasFireClicked = true;
+            gun->gunAngleRad = std::clamp(gun->gunAngleRad - dx * GUN_ANGLE_STEP, gunAngleMin, gunAngleMax);
+          }
+        } else if (wasMouseClicked) {
+          isTouchInProgress = wasMouseClicked = false;
+          prevWorldClickPos.x = 0;
+          prevdx = 0;
+          if ((wallClockNow(*world) - touchStartTime).totalSeconds() < TAP_THRESHOLD) {
+            if (gameManager->isTapIdentifiedByTouchGestureRecorder() && wasFireClicked) {
+              gun->fireZibbo();
+              wasFireClicked = false;
+              if (GameObject* hint = gameManager->tapToFire()) hint->SetActive(false);
+              PlayerData::setFirstTimeTapToFireShown(true);
+            } else if (!gameManager->isTapIdentifiedByTouchGestureRecorder()) {
+              wasFireClicked = false;
+            }
+          }
+        }
+      }
+    } else if (gunEnabled) {
+      if (gameManager->mouseClick()) {
+        if (aimLine) gun->DrawSpotlight();
+        if (const auto point = pointerInWorld(*world, Camera::main(*world))) {
+          const float x0 = Gun::ZIBBO_NEXT_TO_FIRE_X_POSITION, y0 = Gun::ZIBBO_NEXT_TO_FIRE_Y_POSITION;
+          gun->gunAngleRad =
+              std::clamp(std::atan2(std::max(point->y, y0) - y0, point->x - x0), gunAngleMin, gunAngleMax);
+        }
+        wasMouseClicked = true;
+      } else if (wasMouseClicked) {
+        gun->fireZibbo();
+        wasMouseClicked = false;
+        if (aimLine) gun->resetSpotLightLine();
+      }
+    }
+  }
+
+  if (!gameOver) gameOver = zibboBoard->UpdateBoard(dt);
+  vise->UpdateVise();
+  gun->UpdateGun(dt);
+  if (zibboBoard->zibboBeingSent) zibboBoard->updateZibboBeingSent(dt);
+  if (zibboBoard->zibboBeingLobbed) zibboBoard->updateZibboBeingLobbed(dt);
+  if (styleBonus) styleBonus->UpdateStyle(dt);
+  hud->UpdateHUD(dt);
+  return gameOver;
+}
+
+void GameplayManager::loadGunWithBomb() { gun->useGoodie(GoodieTypes::BOMB, "bomb", ZibboTypeEnum::ZIBBO_TYPE_ROCK); }
+
+void GameplayManager::loadGunWithWildcard() {
+  gun->useGoodie(GoodieTypes::WILDCARD, "wildcard", ZibboTypeEnum::ZIBBO_TYPE_WILDCARD);
+}
+
+void GameplayManager::loadGunWithJoker() {
+  gun->useGoodie(GoodieTypes::JOKER, "joker", ZibboTypeEnum::ZIBBO_TYPE_JOKER);
+}
+
 void GameplayManager::buildBoardZibboGroupLists() {
   GroupScratch& s = *scratch_;
   const NeighbourTable& table = neighbours();
@@ -350,11 +467,485 @@ std::int32_t GameplayManager::recalculateBoardLists() {
   return zibboBoard->updateConnections();
 }
 
-// The starting boards are built with their own rules, which fill these in.
-void GameplayManager::initializeRandomGameBoard(bool /*mixed*/, const std::vector<ZibboTypeEnum>* /*validTypes*/) {}
-void GameplayManager::initializeGameBoardWithPuzzle(Puzzle& /*puzzle*/) {}
-void GameplayManager::initUnsavedStoryBoard() {}
-void GameplayManager::initUnsavedTutorialBoard() {}
-void GameplayManager::initUnsavedStoryQuestBoard() {}
+// Starting boards --------------------------------------------------------------------------------
+
+namespace {
+
+using BT = ZibboTypeEnum;
+
+// The mode scripts never give it; a dispatcher would restore the kept board strings.
+constexpr std::int32_t kSavedBoardType = 2;
+
+// Rows filled by Classic and Time Attack, and the chances of a cell, by effective difficulty.
+struct BoardChances {
+  std::int32_t rows;
+  float dullbone, magic, sleeping;
+};
+constexpr std::array<BoardChances, 5> kBoardChances = {{
+    {5, 0.0f, 0.02f, 0.0f},    // Child
+    {6, 0.0f, 0.01f, 0.0f},    // Easy
+    {7, 0.0f, 0.005f, 0.04f},  // Medium
+    {8, 0.06f, 0.0f, 0.08f},   // Hard
+    {9, 0.08f, 0.0f, 0.15f},   // Evil
+}};
+
+const BoardChances* boardChances(DifficultyEnum difficulty) {
+  const std::int32_t d = toInt(difficulty);
+  return d >= 0 && d < static_cast<std::int32_t>(kBoardChances.size()) ? &kBoardChances[static_cast<std::size_t>(d)]
+                                                                       : nullptr;
+}
+
+const BoardChances& boardChancesOrThrow(DifficultyEnum difficulty, const char* what) {
+  const BoardChances* chances = boardChances(difficulty);
+  if (!chances) throw std::logic_error(what);
+  return *chances;
+}
+
+bool isDullboneOrMagic(const Zibbo* z) { return z && (z->type == BT::ZIBBO_TYPE_DULLBONE || z->isMagic()); }
+
+// Row 1 with the solvability check: a Dullbone only where one of the cells to its left that its
+// column looks at holds a piece that is not a Dullbone, so row 1 is never sealed from the wall.
+bool rowOneDullboneLeavesAWayIn(const ZibboBoard& board, std::int32_t col) {
+  std::array<std::int32_t, 3> looks{};
+  std::size_t count = 0;
+  if (col == 1) {
+    looks = {0};
+    count = 1;
+  } else if (col == 8) {
+    looks = {7, 6};
+    count = 2;
+  } else if (col >= 4 && col <= 7) {
+    looks = {col - 1, col - 2, col - 3};
+    count = 3;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const Zibbo* z = board.getZibbo(looks[i], 1);
+    if (z && z->type != BT::ZIBBO_TYPE_DULLBONE) return true;
+  }
+  return false;
+}
+
+// A new starting piece in its cell; whatever the cell held before goes.
+Zibbo* placeStarterZibbo(GameManagerInterface* gameManager, GameplayManager* playfield, ZibboTypeEnum type,
+                         ZibboMoodEnum mood, ZibboSet set, std::int32_t row, std::int32_t col) {
+  ZibboBoard& board = *playfield->zibboBoard;
+  if (Zibbo* old = board.getZibbo(col, row)) old->Destroy();
+  Zibbo* z = gameManager->InstanciateZibbo();
+  z->InitZibbo(type, mood, set, ZibboStateEnum::ZIBBO_STATE_IN_BOARD, row, col, gameManager, playfield);
+  z->xPos = board.getXPosition(col, row);
+  z->yPos = board.getYPosition(col, row);
+  z->draw();
+  z->starterZibbo = true;
+  board.setZibbo(z, col, row);
+  return z;
+}
+
+void emptyCell(ZibboBoard& board, std::int32_t col, std::int32_t row) {
+  if (Zibbo* old = board.getZibbo(col, row)) old->Destroy();
+  board.setZibbo(nullptr, col, row);
+}
+
+}  // namespace
+
+std::int32_t GameplayManager::getBoardLastRow() const {
+  switch (gameManager->options().mode) {
+    case GameModeEnum::StoryQuest:
+      return StoryQuest::Instance().GetLastRow();
+    case GameModeEnum::Tutorial:
+      return 5;
+    case GameModeEnum::Story: {
+      const Story* story = gameManager->story();
+      if (!story || !story->getMixMode()) return 5;
+      return story->step >= 0 && story->step <= 2 ? 4 - story->step : -1;
+    }
+    default: {
+      const BoardChances* chances = boardChances(gameManager->options().getInGameDifficulty());
+      return chances ? chances->rows : -1;
+    }
+  }
+}
+
+float GameplayManager::getDullboneChance() const {
+  return boardChancesOrThrow(gameManager->options().getInGameDifficulty(), "GameplayManager:getDullboneChance")
+      .dullbone;
+}
+
+float GameplayManager::getMagicZibboChance() const {
+  const float chance =
+      boardChancesOrThrow(gameManager->options().getInGameDifficulty(), "GameplayManager:getMagicZibboChance").magic;
+  switch (gameManager->options().mode) {
+    case GameModeEnum::Story: {
+      const Story* story = gameManager->story();
+      return story && story->getMagicZibbosAvailable() ? 0.0f : chance;
+    }
+    case GameModeEnum::Tutorial: {
+      const Tutorial* tutorial = gameManager->tutorial();
+      return tutorial && tutorial->getMagicZibbosAvailable() ? 0.0f : chance;
+    }
+    default:
+      return chance;
+  }
+}
+
+float GameplayManager::getSleepingZibboChance() const {
+  const float chance =
+      boardChancesOrThrow(gameManager->options().getInGameDifficulty(), "GameplayManager:getSleepingZibboChance")
+          .sleeping;
+  const GameModeEnum mode = gameManager->options().mode;
+  return mode == GameModeEnum::Classic || mode == GameModeEnum::TimeAttack ? 0.0f : chance;
+}
+
+void GameplayManager::initializeRandomGameBoard(bool mixed, const std::vector<ZibboTypeEnum>* validZibboTypes) {
+  const Options& options = gameManager->options();
+  const GameModeEnum mode = options.mode;
+  const float dullboneChance = getDullboneChance();
+  const float magicChance = getMagicZibboChance();
+  const float sleepingChance = getSleepingZibboChance();
+  const std::int32_t lastRow = getBoardLastRow();
+  const bool keepSolvable = RemoteConfigSettings::CheckIfBoardIsSolvableWithoutBomb();
+  const Story* story = mode == GameModeEnum::Story ? gameManager->story() : nullptr;
+  const bool storyOpening = story && story->phase == 0 && story->step == 0;
+
+  std::deque<ZibboTypeEnum> displacedTypes;
+  // Not reset per row or cell: once classic, the rest of the board stays classic unless a
+  // mixing draw says otherwise.
+  bool classic = false;
+  for (std::int32_t row = 0; row < GameConstants::BOARD_HEIGHT; ++row)
+    for (std::int32_t col = 0; col < GameConstants::BOARD_WIDTH; ++col) {
+      ZibboTypeEnum type = GameManagerInterface::getRandomZibboType(zibboRand, validZibboTypes);
+      auto mood = static_cast<ZibboMoodEnum>(moodRand.nextIntRange(0.0f, 5.0f));
+      if (boardRand.nextFloat() < dullboneChance) {
+        if (!keepSolvable || row != 1 || rowOneDullboneLeavesAWayIn(*zibboBoard, col)) {
+          displacedTypes.push_back(type);
+          type = BT::ZIBBO_TYPE_DULLBONE;
+        }
+      } else if (row != 0 && !mixed && boardRand.nextFloat() < magicChance) {
+        type = GameManagerInterface::getRandomMagicZibboType(zibboRand);
+      } else if (boardRand.nextFloat() < sleepingChance) {
+        mood = ZibboMoodEnum::ZIBBO_MOOD_ASLEEP;
+      }
+
+      if (mode == GameModeEnum::StoryQuest) {
+        if (mixed) classic = boardRand.nextFloat() < 0.5f;
+      } else if (mode == GameModeEnum::Story) {
+        if (storyOpening) classic = true;
+      } else if (mixed) {
+        classic = boardRand.nextFloat() < 0.5f;
+      } else if (options.zibboSet == ZibboSet::Classic) {
+        classic = true;
+      }
+
+      if (row < lastRow)
+        placeStarterZibbo(gameManager, this, type, mood, classic ? ZibboSet::Classic : ZibboSet::New, row, col);
+      else
+        emptyCell(*zibboBoard, col, row);
+    }
+
+  addSelectedGoodies();
+  recalculateBoardLists();
+  if (keepSolvable) breakUnsolvableDullboneGroups(displacedTypes);
+  zibboBoard->updateZibboPresence();
+}
+
+void GameplayManager::breakUnsolvableDullboneGroups(std::deque<ZibboTypeEnum>& displacedTypes) {
+  constexpr std::int32_t lastCol = GameConstants::BOARD_WIDTH - 1;
+  bool anyBroken = false;
+  for (const ZibboGroup& group : zibboGroupManager) {
+    const Zibbo* first = group.empty() ? nullptr : group.front().get();
+    if (!first || first->type != BT::ZIBBO_TYPE_DULLBONE) continue;
+
+    std::int32_t deepestRow = -1, leftWall = 0, rightWall = 0, leftTopCorner = 0, rightTopCorner = 0, innerCeiling = 0,
+                 depthLimit = 4;
+    for (const Ref<Zibbo>& member : group) {
+      const Zibbo* z = member.get();
+      if (!z) continue;
+      deepestRow = std::max(deepestRow, z->row);
+      if (z->row > 0) {
+        if (z->col == 0) ++leftWall;
+        if (z->col == lastCol) ++rightWall;
+        continue;
+      }
+      if (z->col == 0)
+        ++leftTopCorner;
+      else if (z->col == lastCol)
+        ++rightTopCorner;
+      else
+        ++innerCeiling;
+      if (z->col == 2 || z->col == 6) depthLimit = std::min(depthLimit, 3);
+      if (z->col == 1 || z->col == 7) depthLimit = std::min(depthLimit, 2);
+    }
+    const bool left = leftWall > 0, right = rightWall > 0, leftTop = leftTopCorner > 0, rightTop = rightTopCorner > 0,
+               inner = innerCeiling > 0;
+    const bool mustBreak = (left && (right || inner || rightTop)) || (!left && right && (inner || leftTop)) ||
+                           (!left && !right && leftTop && rightTop) ||
+                           (!left && !right && !leftTop && inner && deepestRow > depthLimit);
+    if (!mustBreak) continue;
+    anyBroken = true;
+
+    for (const Ref<Zibbo>& member : group) {
+      if (displacedTypes.empty()) break;
+      if (boardRand.nextFloat() < 0.6f) continue;
+      Zibbo* z = member.get();
+      if (!z) continue;
+      const ZibboTypeEnum type = displacedTypes.front();
+      displacedTypes.pop_front();
+      const std::int32_t row = z->row, col = z->col;
+      z->InitZibbo(type, z->mood, z->zibboSet, ZibboStateEnum::ZIBBO_STATE_IN_BOARD, row, col, gameManager, this);
+      z->xPos = zibboBoard->getXPosition(col, row);
+      z->yPos = zibboBoard->getYPosition(col, row);
+      z->draw();
+      z->starterZibbo = true;
+      zibboBoard->setZibbo(z, col, row);
+      log::info(
+          TextFormat::formatOr("initializeRandomGameBoard: replaced skull with '{0}' at row '{1}' col '{2}' to "
+                               "avoid potential unsolvable puzzle without bomb",
+                               {std::string(enumName(type)), TextFormat::integer(row), TextFormat::integer(col)},
+                               "initializeRandomGameBoard: replaced skull"));
+    }
+  }
+  if (!anyBroken) return;
+  log::info(
+      "initializeRandomGameBoard: recalculateBoardLists after fixing potential unsolvable random board without using "
+      "a bomb");
+  recalculateBoardLists();
+}
+
+void GameplayManager::initializeGameBoardWithPuzzle(Puzzle& puzzle) {
+  const Options& options = gameManager->options();
+  const GameModeEnum mode = options.mode;
+  const bool magicBoard = puzzle.isMagicZibboPuzzle(*gameManager);
+  const StoryQuest* quest = mode == GameModeEnum::StoryQuest ? &StoryQuest::Instance() : nullptr;
+  const bool questClassic = quest && puzzle.IsStoryQuestClassicZibboSet();
+  const bool questMixed = quest && !questClassic && quest->getMixMode();
+
+  for (std::int32_t row = 0; row < GameConstants::BOARD_HEIGHT; ++row)
+    for (std::int32_t col = 0; col < GameConstants::BOARD_WIDTH; ++col) {
+      ZibboTypeEnum type = puzzle.getPuzzleEntry(row, col);
+      auto mood = static_cast<ZibboMoodEnum>(moodRand.nextIntRange(0.0f, 5.0f));
+      // Row 12 is never part of a built-in board.
+      if (row >= GameConstants::BOARD_HEIGHT - 1 || type == BT::ZIBBO_TYPE_INVALID) {
+        emptyCell(*zibboBoard, col, row);
+        continue;
+      }
+      if (magicBoard) {
+        if (type == BT::ZIBBO_TYPE_WUMO) type = puzzle.getReplacementMagicZibbo(*gameManager);
+      } else if (quest) {
+        if (puzzle.isReplaceSpecificZibboWithRandSleepingZibboStoryQuestPuzzle() &&
+            type == puzzle.getStoryQuestZibboToReplace()) {
+          type = puzzle.getReplacementStoryQuestZibbo(zibboRand);
+          mood = ZibboMoodEnum::ZIBBO_MOOD_ASLEEP;
+        }
+      } else if (mode == GameModeEnum::Story) {
+        if (puzzle.isSpecialStoryPuzzle() && type == puzzle.getStoryZibboToReplace()) {
+          type = puzzle.getReplacementStoryZibbo(zibboRand);
+          mood = ZibboMoodEnum::ZIBBO_MOOD_ASLEEP;
+        }
+      }
+
+      ZibboSet set = options.zibboSet;
+      if (mode == GameModeEnum::Story) {
+        set = ZibboSet::New;
+      } else if (quest) {
+        if (questClassic)
+          set = ZibboSet::Classic;
+        else if (questMixed && !Zibbo::IsMagic(type))
+          set = zibboRand.nextFloat() < 0.5f ? ZibboSet::Classic : ZibboSet::New;
+        else
+          set = ZibboSet::New;
+      }
+      placeStarterZibbo(gameManager, this, type, mood, set, row, col);
+    }
+
+  addSelectedGoodies();
+  recalculateBoardLists();
+  zibboBoard->updateZibboPresence();
+  if (mode == GameModeEnum::Tutorial || (quest && puzzle.isTutorialPuzzle))
+    gun->energyAmount = gun->energyTarget = puzzle.GetEnergy();
+}
+
+void GameplayManager::addSelectedGoodies() {
+  Options& options = gameManager->options();
+  struct Kind {
+    std::int32_t& count;
+    ZibboTypeEnum type;
+    GoodieTypes balance;
+  };
+  const std::array<Kind, 3> kinds = {
+      {{options.numOfBombsToAdd, BT::ZIBBO_TYPE_ROCK, GoodieTypes::BOMB_BOOSTER},
+       {options.numOfWildCardsToAdd, BT::ZIBBO_TYPE_WILDCARD, GoodieTypes::WILDCARD_BOOSTER},
+       {options.numOfRowbuildersToAdd, BT::ZIBBO_TYPE_JOKER, GoodieTypes::JOKER_BOOSTER}}};
+  for (const Kind& kind : kinds) {
+    for (std::int32_t placed = 0; placed < kind.count; ++placed)
+      if (!replaceNonMagicZibbo(kind.type)) {
+        GameInventory::give(kind.balance, kind.count - placed);
+        break;
+      }
+    kind.count = 0;
+  }
+}
+
+bool GameplayManager::replaceNonMagicZibbo(ZibboTypeEnum type) {
+  const Options& options = gameManager->options();
+  const bool quest = options.mode == GameModeEnum::StoryQuest;
+  const std::int32_t level = quest ? StoryQuest::Instance().level() : 0;
+  const CeilingGrid ceiling = GetSkullsAndMagicConnectedToCeiling();
+  constexpr std::int32_t cells = GameConstants::BOARD_CELL_MAX;
+  for (std::int32_t allowance = 0; allowance <= 1; ++allowance) {
+    const std::int32_t start = gameManager->randomInt(0, cells - 1);
+    for (std::int32_t k = 0; k < cells; ++k) {
+      const std::int32_t index = (start + k) % cells;
+      const std::int32_t col = index % GameConstants::BOARD_WIDTH, row = index / GameConstants::BOARD_WIDTH;
+      Zibbo* z = zibboBoard->getZibbo(col, row);
+      if (!z || isDullboneOrMagic(z) || row == 0 || hasTwoOrMoreSkullMagicOrWallNeighbors(*z, ceiling, allowance))
+        continue;
+      z->type = type;
+      if (quest && StoryQuest::Instance().getMixMode() && z->zibboSet != ZibboSet::New) {
+        // Boosters exist in the new set only.
+        Zibbo* replacement = gameManager->InstanciateZibbo();
+        replacement->InitZibbo(type, z->mood, ZibboSet::New, z->state, row, col, gameManager, this);
+        replacement->xPos = z->xPos;
+        replacement->yPos = z->yPos;
+        replacement->starterZibbo = z->starterZibbo;
+        z->Destroy();
+        zibboBoard->setZibbo(replacement, col, row);
+        z = replacement;
+      }
+      z->draw();
+      AnalyticsComponent::PlacedBoosterOnBoard(z, options.mode, options.difficulty, level);
+      return true;
+    }
+  }
+  AnalyticsComponent::FailedToPlaceBoosterOnBoard(options.mode, options.difficulty, level);
+  return false;
+}
+
+GameplayManager::CeilingGrid GameplayManager::GetSkullsAndMagicConnectedToCeiling() const {
+  CeilingGrid grid{};
+  for (std::int32_t col = 0; col < GameConstants::BOARD_WIDTH; ++col)
+    if (isDullboneOrMagic(zibboBoard->getZibbo(col, 0))) {
+      grid[static_cast<std::size_t>(col)][0] = true;
+      markChildrenAndSiblingSkullsAndMagic(col, 0, grid);
+    }
+  return grid;
+}
+
+void GameplayManager::markChildrenAndSiblingSkullsAndMagic(std::int32_t col, std::int32_t row,
+                                                           CeilingGrid& grid) const {
+  auto visit = [&](std::int32_t c, std::int32_t r) {
+    if (c < 0 || c >= GameConstants::BOARD_WIDTH) return;
+    bool& marked = grid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+    if (marked || !isDullboneOrMagic(zibboBoard->getZibbo(c, r))) return;
+    marked = true;
+    markChildrenAndSiblingSkullsAndMagic(c, r, grid);
+  };
+  visit(col - 1, row);
+  visit(col + 1, row);
+  if (row + 1 >= GameConstants::BOARD_HEIGHT) return;
+  visit(col - 1, row + 1);
+  visit(col, row + 1);
+  visit(col + 1, row + 1);
+}
+
+bool GameplayManager::hasTwoOrMoreSkullMagicOrWallNeighbors(const Zibbo& zibbo, const CeilingGrid& grid,
+                                                            std::int32_t numOfMagicOrSkullNeighborsAllowed) const {
+  const bool atWall = zibbo.col == 0 || zibbo.col == GameConstants::BOARD_WIDTH - 1;
+  if (zibbo.row == 0 && atWall) return true;
+  std::int32_t walls = atWall ? 1 : 0;
+  std::int32_t allowance = numOfMagicOrSkullNeighborsAllowed;
+  for (const Zibbo* neighbour : getNeighbors(zibbo)) {
+    if (!isDullboneOrMagic(neighbour)) continue;
+    if (grid[static_cast<std::size_t>(neighbour->col)][static_cast<std::size_t>(neighbour->row)]) return true;
+    if (allowance <= 0) return true;
+    --allowance;
+    if (walls != 0) return true;
+    walls = 1;
+  }
+  return false;
+}
+
+std::vector<Zibbo*> GameplayManager::getNeighbors(const Zibbo& zibbo) const {
+  std::vector<Zibbo*> list;
+  const std::int32_t row = zibbo.row, col = zibbo.col;
+  for (std::int32_t c = col - 1; c <= col + 1; ++c)
+    for (std::int32_t r = row - 1; r <= row + 1; ++r)
+      if (c != col || r != row) addZibboToListIfNotNull(list, r, c);
+  return list;
+}
+
+Zibbo* GameplayManager::addZibboToListIfNotNull(std::vector<Zibbo*>& list, std::int32_t row, std::int32_t col) const {
+  Zibbo* z = zibboBoard->getZibbo(col, row);
+  if (z) list.push_back(z);
+  return z;
+}
+
+void GameplayManager::initUnsavedStoryBoard() {
+  Story* story = gameManager->story();
+  Puzzle* puzzle = gameManager->puzzle();
+  if (!story || !puzzle) throw std::logic_error("GameplayManager:initUnsavedStoryBoard");
+  switch (story->getBoardType()) {
+    case StoryQuest::PUZZLE_BOARD_TYPE:
+      puzzle->loadPuzzle(story->getPuzzleNumber());
+      initializeGameBoardWithPuzzle(*puzzle);
+      break;
+    case StoryQuest::NORMAL_BOARD_TYPE:
+      initializeRandomGameBoard(story->getMixMode(), nullptr);
+      break;
+    case kSavedBoardType:
+      zibboBoard->updateFromString(savedBoard, savedBoardZibboMood, savedBoardZibboSet, savedBoardStarterZibbo);
+      break;
+    default:
+      initializeRandomGameBoard(true, nullptr);
+      break;
+  }
+}
+
+void GameplayManager::initUnsavedTutorialBoard() {
+  Tutorial* tutorial = gameManager->tutorial();
+  Puzzle* puzzle = gameManager->puzzle();
+  if (!tutorial || !puzzle) throw std::logic_error("GameplayManager:initUnsavedTutorialBoard");
+  switch (tutorial->getBoardType()) {
+    case StoryQuest::PUZZLE_BOARD_TYPE:
+      puzzle->LoadTutorialPuzzle(tutorial->getPuzzleNumber());
+      initializeGameBoardWithPuzzle(*puzzle);
+      break;
+    case StoryQuest::NORMAL_BOARD_TYPE:
+      initializeRandomGameBoard(tutorial->getMixMode(), nullptr);
+      break;
+    case kSavedBoardType:
+      zibboBoard->updateFromString(savedBoard, savedBoardZibboMood, savedBoardZibboSet, savedBoardStarterZibbo);
+      break;
+    default:
+      initializeRandomGameBoard(true, nullptr);
+      break;
+  }
+}
+
+void GameplayManager::initUnsavedStoryQuestBoard() {
+  StoryQuest& quest = StoryQuest::Instance();
+  Puzzle* puzzle = gameManager->puzzle();
+  if (!puzzle) throw std::logic_error("GameplayManager:initUnsavedStoryQuestBoard");
+  switch (quest.getBoardType()) {
+    case StoryQuest::PUZZLE_BOARD_TYPE:
+      puzzle->LoadStoryQuestPuzzle(quest.getStoryQuestPuzzleNumber());
+      initializeGameBoardWithPuzzle(*puzzle);
+      break;
+    case StoryQuest::NORMAL_BOARD_TYPE:
+    case StoryQuest::TUTORIAL_RANDOM_PUZZLE_BOARD_TYPE: {
+      const std::vector<ZibboTypeEnum> validTypes = quest.getValidZibboTypes();
+      initializeRandomGameBoard(quest.getMixMode(), &validTypes);
+      break;
+    }
+    case kSavedBoardType:
+      zibboBoard->updateFromString(savedBoard, savedBoardZibboMood, savedBoardZibboSet, savedBoardStarterZibbo);
+      break;
+    case StoryQuest::TUTORIAL_PUZZLE_BOARD_TYPE:
+      puzzle->LoadTutorialPuzzle(quest.getStoryQuestPuzzleNumber());
+      initializeGameBoardWithPuzzle(*puzzle);
+      break;
+    default:
+      initializeRandomGameBoard(true, nullptr);
+      break;
+  }
+}
 
 }  // namespace zibbo

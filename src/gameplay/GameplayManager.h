@@ -1,7 +1,9 @@
 #pragma once
 // One playfield for one round: the board, the ceiling, the launcher, the score tracker, the
 // same-kind groups of the board and the four seeded generators.
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,18 +47,54 @@ class GameplayManager {
   // The analytics screen name of the round being played.
   std::string getAnalyticsScreenName() const;
 
+  // The playfield's frame step: aim and fire from the pointer (playfield 0), then the board,
+  // ceiling, launcher, lob, style-bonus and score steps. True once its round is over.
+  bool UpdateGameplay();
+  // The goodie bar's booster buttons.
+  void loadGunWithBomb();
+  void loadGunWithWildcard();
+  void loadGunWithJoker();
+
   // Groups.
   void buildBoardZibboGroupLists();
   bool isNeighboringGroup(const ZibboGroup& group1, const ZibboGroup& group2, bool withWildCards) const;
   // Rebuilds the groups, then the anchoring walk; its count of released pieces.
   std::int32_t recalculateBoardLists();
 
-  // Starting boards (built with the starting-board rules).
+  // Starting boards. Every draw comes from the seeded generators in a fixed order, so one seed
+  // rebuilds the same board; only the cells that take pre-game boosters are unseeded.
+  // Marks over the board, indexed [column][row].
+  using CeilingGrid = std::array<std::array<bool, 13>, 9>;
   void initializeRandomGameBoard(bool mixed, const std::vector<ZibboTypeEnum>* validTypes);
   void initializeGameBoardWithPuzzle(Puzzle& puzzle);
+  // The board of a Story, Tutorial or story-quest game, by its script's board type. A
+  // complete story quest has no board: std::logic_error("StoryQuest:getStoryQuestPuzzleNumber").
   void initUnsavedStoryBoard();
   void initUnsavedTutorialBoard();
   void initUnsavedStoryQuestBoard();
+  // Rows a random board fills; -1 for none.
+  std::int32_t getBoardLastRow() const;
+  // Throw std::logic_error("GameplayManager:get...Chance") for a difficulty outside Child..Evil.
+  float getDullboneChance() const;
+  float getMagicZibboChance() const;
+  float getSleepingZibboChance() const;
+  // Breaks up the Dullbone groups that could leave a random board unsolvable without a bomb,
+  // handing the displaced types back out in the order they were displaced.
+  void breakUnsolvableDullboneGroups(std::deque<ZibboTypeEnum>& displacedTypes);
+  // Places the pre-game boosters, gives back those that find no cell and clears the counts.
+  void addSelectedGoodies();
+  // Turns one suitable piece into a rock, wildcard or joker; false when no cell qualifies.
+  bool replaceNonMagicZibbo(ZibboTypeEnum type);
+  // The Dullbones and magic pieces hanging from row 0 through a chain of such pieces going
+  // sideways and down in square steps.
+  CeilingGrid GetSkullsAndMagicConnectedToCeiling() const;
+  void markChildrenAndSiblingSkullsAndMagic(std::int32_t col, std::int32_t row, CeilingGrid& grid) const;
+  // True when the piece may not take a booster.
+  bool hasTwoOrMoreSkullMagicOrWallNeighbors(const Zibbo& zibbo, const CeilingGrid& grid,
+                                             std::int32_t numOfMagicOrSkullNeighborsAllowed) const;
+  // The pieces of the 3 x 3 square around the piece, column by column, its own cell excluded.
+  std::vector<Zibbo*> getNeighbors(const Zibbo& zibbo) const;
+  Zibbo* addZibboToListIfNotNull(std::vector<Zibbo*>& list, std::int32_t row, std::int32_t col) const;
 
   std::int32_t playfieldIndex;
   float GUN_ANGLE_STEP = 0.7875f;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/Log.h"
+#include "core/TextFormat.h"
 #include "engine/World.h"
 #include "frontend/AudioClipExtension.h"
 #include "frontend/AudioManager.h"
@@ -15,6 +17,7 @@
 #include "gameplay/StoryQuest.h"
 #include "gameplay/StyleBonus.h"
 #include "gameplay/Zibbo.h"
+#include "profile/GameInventory.h"
 #include "profile/PlayerData.h"
 
 namespace zibbo {
@@ -440,6 +443,232 @@ void ZibboBoard::setTopRowZibbosViseMood() {
 std::int32_t ZibboBoard::getNumberOfLevelsViseCanGoUp() const {
   return static_cast<std::int32_t>(
       std::nearbyint((MAXIMUM_VISE_HEIGHT - destYViseOffset) / GameConstants::ZIBBO_HEIGHT));
+}
+
+// Board step ----------------------------------------------------------------------------------
+
+bool ZibboBoard::UpdateBoard(float deltaTime) {
+  if (allZibbosExploding || !explodingZibboGroup.empty()) explosionTimer += deltaTime;
+  if (!dying) {
+    if (viseDirectionMovingDown && yViseOffset > destYViseOffset)
+      yViseOffset = std::max(destYViseOffset, yViseOffset - Y_OFFSET_JUMP);
+    else if (!viseDirectionMovingDown && yViseOffset < destYViseOffset)
+      yViseOffset = std::min(destYViseOffset, yViseOffset + Y_OFFSET_JUMP);
+  }
+  if (dying) return updateDying(deltaTime);
+
+  zibboCurrentlyFalling = false;
+  if (rockZibboActive) {
+    rockZibboActiveTime += deltaTime;
+    if (rockZibboActiveTime > ROCK_TIMEOUT)
+      if (Zibbo* rock = getZibbo(rockZibboCol, rockZibboRow)) blowRock(*rock);
+  }
+  if (jokerZibboActive && std::none_of(spreadingZibbos.begin(), spreadingZibbos.end(),
+                                       [](const Ref<Zibbo>& slot) { return static_cast<bool>(slot); }))
+    jokerZibboActive = false;
+
+  float yLow = getYPosition(0, 0);
+  bool anySeen = false;
+  for (std::int32_t row = kHeight - 1; row >= 0; --row)
+    for (std::int32_t col = 0; col < kWidth; ++col) {
+      Zibbo* z = getZibbo(col, row);
+      if (!z) continue;
+      anySeen = true;
+      const float y = getYPosition(col, row);
+      if (y < yLow && z->state == S::ZIBBO_STATE_IN_BOARD) yLow = y;
+      if (z->state == S::ZIBBO_STATE_FALLING) {
+        zibboCurrentlyFalling = true;
+      } else {
+        z->xPos = getXPosition(col, row);
+        z->yPos = y;
+      }
+    }
+  LastCalculatedLowestRowWithZibbo = static_cast<std::int32_t>(getRowCol(1.0f, yLow).y);
+  LastCalculatedNumOfLevelsViseCanGoUp = getNumberOfLevelsViseCanGoUp();
+
+  for (std::int32_t row = kHeight - 1; row >= 0; --row)
+    for (std::int32_t col = 0; col < kWidth; ++col)
+      if (Zibbo* z = getZibbo(col, row)) z->UpdateZibbo(deltaTime);
+  if (jokerZibboActive)
+    for (const auto& slot : spreadingZibbos)
+      if (Zibbo* z = slot.get()) z->UpdateZibbo(deltaTime);
+
+  if (Zibbo* flying = zibboBeingFired.get()) {
+    flying->UpdateZibbo(deltaTime);
+    if (gameManager->OldAimEnabled() && zibboBeingFired == flying) {
+      const Gun& gun = *gameplayManager->gun;
+      const Vec2 at = gun.getXYTrail();
+      flying->xPos = at.x;
+      flying->yPos = at.y;
+      if (gun.getShootingTimeExpired()) {
+        attachZibboToBoard(flying, firingDestCellCol, firingDestCellRow);
+        zibboBeingFired = nullptr;
+      }
+    }
+  }
+
+  updateZibboMoods(deltaTime);
+
+  if (!anySeen && boardActive && explodingZibboGroup.empty()) {
+    gameplayManager->gunEnabled = false;
+    if (const StyleBonus* style = gameplayManager->styleBonus; style && style->styleAnimationPlaying) return false;
+    boardActive = false;
+    destYViseOffset = STARTING_VISE_OFFSET;
+    if (addsToStats() && !gameManager->sentEndOfGameMessage()) gameManager->gameStats().setWinOrLose(true);
+    showingResults = true;
+    return true;
+  }
+
+  const bool lowered = yLow < TOP_EDGE_OF_GUN || gameplayManager->gun->couldntFire;
+  const bool viseStill = viseDirectionMovingDown ? destYViseOffset >= yViseOffset : destYViseOffset <= yViseOffset;
+  if (lowered && !showingResults && viseStill) {
+    if (shouldShowReviveOffer()) {
+      showReviveOffer();
+      return false;
+    }
+    if (addsToStats() && !gameManager->sentEndOfGameMessage()) gameManager->gameStats().setWinOrLose(false);
+    postDeathTimer = 0;
+    dyingUpdateTime = 0;
+    dying = true;
+    play(&AudioManager::weddied);
+  }
+  return false;
+}
+
+void ZibboBoard::blowRock(Zibbo& rock) {
+  if (rock.state != S::ZIBBO_STATE_DISINTEGRATING) {
+    rock.state = S::ZIBBO_STATE_DISINTEGRATING;
+    rock.disintegratingTime = 0;
+  }
+  rockZibboActive = false;
+  const std::int32_t row = rockZibboRow, col = rockZibboCol;
+  for (std::int32_t r = std::max(0, row - 2); r <= std::min(kHeight - 1, row + 1); ++r)
+    for (std::int32_t c = std::max(0, col - 2); c <= std::min(kWidth - 1, col + 1); ++c)
+      if (Zibbo* z = getZibbo(c, r); z && rock.isNeighbor(*z)) z->setState(S::ZIBBO_STATE_FALLING);
+
+  const std::int32_t released = gameplayManager->recalculateBoardLists();
+  play(rock.zibboSet == ZibboSet::New ? &AudioManager::bombExplode : &AudioManager::rockExplode);
+  if (released < 1) return;
+  gameplayManager->gun->decrementEnergyPercent(static_cast<float>(released) * 0.1f);
+  if (addsToStats()) {
+    GameStats& stats = gameManager->gameStats();
+    stats.score =
+        static_cast<std::int32_t>(std::min<std::int64_t>(stats.score + 10 * std::int64_t{released}, INT32_MAX));
+  }
+  play(released <= 2 ? &AudioManager::fanfareA : &AudioManager::fanfareFull);
+  applyReleaseStyleBonus(released, rock.xPos, rock.yPos);
+  recursiveClearStarter(row, col, -1, -1);
+  updateConnections();
+  if (checkOnlyDullbonesOrMagicZibbos()) makeAllZibbosFall();
+}
+
+bool ZibboBoard::updateDying(float deltaTime) {
+  dyingUpdateTime += deltaTime;
+  const auto firstSkullRow = std::max(
+      0, static_cast<std::int32_t>(std::trunc(dyingUpdateTime / -DIE_SECONDS_PER_ROW + static_cast<float>(kHeight))));
+  for (std::int32_t col = 0; col < kWidth; ++col)
+    for (std::int32_t row = kHeight - 1; row >= firstSkullRow; --row)
+      if (Zibbo* z = getZibbo(col, row)) {
+        z->type = T::ZIBBO_TYPE_DULLBONE;
+        z->mood = M::ZIBBO_MOOD_DYING;
+        z->UpdateZibbo(deltaTime);
+      }
+
+  if (firstSkullRow == 0 && postDeathTimer > DEATH_AFTER_ALL_DULLBONES_TIME && !allZibbosExploding) {
+    explodeAllZibbos();
+    allZibbosExploding = true;
+    explosionTimer = 0;
+  }
+  if (!allZibbosExploding || explosionTimer < GameConstants::EXPLOSION_TIME) {
+    postDeathTimer += deltaTime;
+    return false;
+  }
+
+  for (auto& cell : zibboArray) {
+    if (Zibbo* z = cell.get()) z->Destroy();
+    cell = nullptr;
+  }
+  boardChanged = true;
+  gameplayManager->gunEnabled = false;
+  dying = false;
+  if (!addsToStats() || gameManager->sentEndOfGameMessage()) return true;
+  gameManager->gameStats().setWinOrLose(false);
+  const GameModeEnum mode = gameManager->options().mode;
+  if (mode != GameModeEnum::Classic && mode != GameModeEnum::TimeAttack) {
+    showingResults = true;
+    gameManager->setContinuingFromSavedGame(false);
+  }
+  return true;
+}
+
+void ZibboBoard::explodeAllZibbos() {
+  for (const auto& cell : zibboArray)
+    if (Zibbo* z = cell.get()) z->setState(S::ZIBBO_STATE_EXPLODING);
+  play(&AudioManager::dullBones);
+}
+
+void ZibboBoard::updateZibboMoods(float deltaTime) {
+  moodCurrentTime += deltaTime;
+  if (moodCurrentTime - lastMoodUpdateTime <= MOOD_UPDATE_DELTA_TIME) return;
+  SeededRand& moodRand = gameplayManager->moodRand;
+  const std::int32_t n = GameManagerInterface::seededRandomInt(moodRand, 5, 11);
+  lastMoodUpdateTime = moodCurrentTime;
+  for (std::int32_t k = 0; k < n; ++k) {
+    const std::int32_t col = GameManagerInterface::seededRandomInt(moodRand, 0, kWidth - 1);
+    const std::int32_t row = GameManagerInterface::seededRandomInt(moodRand, 0, kHeight - 1);
+    Zibbo* z = getZibbo(col, row);
+    if (z && z->state == S::ZIBBO_STATE_IN_BOARD && z->mood != M::ZIBBO_MOOD_ASLEEP && z->mood != M::ZIBBO_MOOD_DYING)
+      z->setRandomNewMood();
+  }
+}
+
+// Only several playfields exchange pieces, and a round has one: nothing ever waits to be lobbed,
+// so these steps have nothing to move.
+void ZibboBoard::lobZibboIfOneAvailable() {
+  if (!zibboToBeLobbed) return;
+}
+
+void ZibboBoard::updateZibboBeingSent(float /*deltaTime*/) {}
+
+void ZibboBoard::updateZibboBeingLobbed(float /*deltaTime*/) {}
+
+// Ceiling -------------------------------------------------------------------------------------
+
+void ZibboBoard::pushUp() {
+  AudioManager::PlayButtonClick();
+  const std::int32_t available = gameManager->options().mode == GameModeEnum::StoryQuest
+                                     ? StoryQuest::Instance().GetPushRoofCount()
+                                     : GameInventory::productBalance("push_roof");
+  if (available == 0 || available == -1) {
+    gameManager->showStorePanel(GoodieTypes::PUSHROOF);
+    return;
+  }
+  const float before = destYViseOffset;
+  destYViseOffset = std::min(destYViseOffset + GameConstants::ZIBBO_HEIGHT, MAXIMUM_VISE_HEIGHT);
+  viseDirectionMovingDown = false;
+  if (available != Gun::UNLIMITED_GOODIES && destYViseOffset - before > 1e-11f) GameInventory::take("push_roof", 1);
+}
+
+bool ZibboBoard::pushViseUp(std::int32_t numberOfLevelsToPushUp, bool OnlyMoveIfExact) {
+  if (OnlyMoveIfExact && getNumberOfLevelsViseCanGoUp() < numberOfLevelsToPushUp) return false;
+  const float before = destYViseOffset;
+  destYViseOffset = std::min(destYViseOffset + GameConstants::ZIBBO_HEIGHT * static_cast<float>(numberOfLevelsToPushUp),
+                             MAXIMUM_VISE_HEIGHT);
+  viseDirectionMovingDown = false;
+  return destYViseOffset - before > 1e-11f;
+}
+
+void ZibboBoard::removeBottomRow() {
+  const std::int32_t row = LastCalculatedRowWithZibboOffsetByVise();
+  if (row < 0 || row >= kHeight) {
+    log::warning("ZibboBoard:removeBottomRow: row " + TextFormat::integer(row) + " is off the board; nothing removed");
+    return;
+  }
+  for (std::int32_t col = 0; col < kWidth; ++col)
+    if (Zibbo* z = getZibbo(col, row)) {
+      setZibbo(nullptr, col, row);
+      z->Destroy();
+    }
 }
 
 void ZibboBoard::draw() {

@@ -25,6 +25,10 @@ class ZibboBoard {
   static constexpr float JOKER_TIMEOUT = 0.0f;
   static constexpr float ROCK_TIMEOUT = 0.75f;
   static constexpr float MAXIMUM_VISE_HEIGHT = 4.7642951f;
+  static constexpr float MOOD_UPDATE_DELTA_TIME = 1.0f;
+  static constexpr float Y_OFFSET_JUMP = 0.01f;
+  static constexpr float DIE_SECONDS_PER_ROW = 0.1f;
+  static constexpr float DEATH_AFTER_ALL_DULLBONES_TIME = 3.0f;
 
   // Written by the play screen with the rest of the geometry.
   static float TOP_EDGE_OF_GUN;
@@ -73,6 +77,28 @@ class ZibboBoard {
   void pushDown();
   void setTopRowZibbosViseMood();
   std::int32_t getNumberOfLevelsViseCanGoUp() const;
+
+  // Board step: one step of `deltaTime` seconds; true once the round on this board has ended.
+  bool UpdateBoard(float deltaTime);
+  // The push-roof booster: raises the ceiling one row, or opens the store with none left.
+  void pushUp();
+  // Raises the ceiling's target by that many rows (only when there is room for all of them
+  // with `OnlyMoveIfExact`); true when it rose.
+  bool pushViseUp(std::int32_t numberOfLevelsToPushUp, bool OnlyMoveIfExact);
+  // Removes the lowest occupied row as measured by the last board step; a row off the board
+  // (the ceiling not at its top) is left alone with a log line.
+  void removeBottomRow();
+  // Positive while the ceiling moves down, negative while it moves up.
+  float getViseMoving() const { return yViseOffset - destYViseOffset; }
+  void explodeAllZibbos();
+  void updateZibboMoods(float deltaTime);
+  // The exchange of lobbed pieces between playfields; with one playfield nothing is lobbed.
+  void lobZibboIfOneAvailable();
+  void updateZibboBeingSent(float deltaTime);
+  void updateZibboBeingLobbed(float deltaTime);
+  // The continue offer after a loss; it is not offered yet.
+  bool shouldShowReviveOffer() const { return false; }
+  void showReviveOffer() {}
 
   // Draws the grid, the piece in flight, the launcher's pieces, the explosions (removing the
   // finished ones) and the joker's spreading pieces.
@@ -149,6 +175,9 @@ class ZibboBoard {
   void wildcardRule(Zibbo& wildcard);
   void jokerRule(Zibbo& joker);
   void landingRule(Zibbo& landed);
+  void blowRock(Zibbo& rock);
+  // The death sequence's step; true when it has ended.
+  bool updateDying(float deltaTime);
 };
 
 }  // namespace zibbo

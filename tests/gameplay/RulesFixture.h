@@ -55,6 +55,21 @@ class FakeGameManager : public GameManagerInterface {
   }
   void FlashViseGoodie() override { ++viseFlashes; }
 
+  // The launcher's and the frame step's calls of the play screen.
+  void SetupGunPositions(Gun& /*gun*/) override { ++gunPositionSetups; }
+  void SetGoodieIconsToClassicIcons() override { ++classicIconSwitches; }
+  void updateGoodieCount(GoodieTypes goodie, std::int32_t count, bool shouldHide) override {
+    goodieCounts.push_back({goodie, count, shouldHide});
+  }
+  void FlashDangerGoodie() override { ++dangerFlashes; }
+  void showStorePanel(GoodieTypes goodieType) override { storePanels.push_back(goodieType); }
+  bool mouseClick() const override { return pointerDown; }
+  bool isTapIdentifiedByTouchGestureRecorder() const override { return tapThisFrame; }
+  Controls controls() const override { return controlScheme; }
+  bool LaserAimEnabled() const override { return laserAim; }
+  bool sentEndOfGameMessage() const override { return endOfGameMessageSent; }
+  void setContinuingFromSavedGame(bool value) override { continuing = value; }
+
   // Unseeded draws come from the scripts when given, else the lower end.
   float randomNumber(float min, float max) override {
     if (numbers.empty()) return min;
@@ -83,6 +98,23 @@ class FakeGameManager : public GameManagerInterface {
   int viseFlashes = 0;
   std::deque<float> numbers;
   std::deque<std::int32_t> ints;
+
+  struct GoodieCount {
+    GoodieTypes goodie;
+    std::int32_t count;
+    bool shouldHide;
+    bool operator==(const GoodieCount&) const = default;
+  };
+  int gunPositionSetups = 0;
+  int classicIconSwitches = 0;
+  std::vector<GoodieCount> goodieCounts;
+  int dangerFlashes = 0;
+  std::vector<GoodieTypes> storePanels;
+  bool pointerDown = false;
+  bool tapThisFrame = false;
+  Controls controlScheme = Controls::TAP_AND_DRAG;
+  bool laserAim = false;
+  bool endOfGameMessageSent = false;
 
  private:
   Options options_;

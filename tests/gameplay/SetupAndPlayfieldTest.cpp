@@ -18,37 +18,55 @@ using T = ZibboTypeEnum;
 using Playfield = RulesTest;
 
 TEST_F(Playfield, OneSeedGivesTheSameDrawsInEveryGenerator) {
+  // The round's start draws from some generators (board, pieces, moods); the lob generator is
+  // never drawn in single play, so it shows the seed every generator started from.
   playfield->init(20260101u, true);
-  for (int i = 0; i < 5; ++i) {
-    const std::uint32_t board = playfield->boardRand.nextInt();
-    EXPECT_EQ(playfield->zibboRand.nextInt(), board);
-    EXPECT_EQ(playfield->lobRand.nextInt(), board);
-    EXPECT_EQ(playfield->moodRand.nextInt(), board);
-  }
+  SeededRand fresh(20260101u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(playfield->lobRand.nextInt(), fresh.nextInt());
+
+  GameplayManager twin(gm.get(), 0, Rect{}, &gm->styleBonus());
+  twin.init(20260101u, true);
+  EXPECT_EQ(twin.boardRand.seed(), playfield->boardRand.seed());
+  EXPECT_EQ(twin.zibboRand.seed(), playfield->zibboRand.seed());
+  EXPECT_EQ(twin.moodRand.seed(), playfield->moodRand.seed());
 }
 
 TEST_F(Playfield, TwoPlayfieldsSeededAlikeDrawTheSameLauncherPieces) {
-  load({"1.3.5.7..", ".2...6..."});
+  // The first tutorial board holds only Solvi and Tobb.
+  gm->options().mode = G::Tutorial;
   std::vector<T> first;
   playfield->init(777u, true);
   for (int i = 0; i < 20; ++i) first.push_back(gun().getValidNewZibboType());
 
   GameplayManager other(gm.get(), 0, Rect{}, &gm->styleBonus());
-  other.zibboBoard->typesPresentOnBoard = board().typesPresentOnBoard;
   other.init(777u, true);
   for (int i = 0; i < 20; ++i) {
     const T type = other.gun->getValidNewZibboType();
     EXPECT_EQ(type, first[static_cast<std::size_t>(i)]) << "draw " << i;
-    EXPECT_NE(type, T::ZIBBO_TYPE_PRIKK) << "only types on the board";
+    EXPECT_TRUE(type == T::ZIBBO_TYPE_SOLVI || type == T::ZIBBO_TYPE_TOBB) << "only types on the board";
   }
 }
 
 TEST_F(Playfield, InitWithoutSeedingKeepsRestoredGeneratorStates) {
-  playfield->zibboRand.setSeed(12345u);
-  playfield->moodRand.setSeed(999u);
+  // A resumed round keeps the restored states: it continues from them exactly as a twin
+  // restored alike does, and not as one seeded with the init argument.
+  auto restore = [](GameplayManager& p) {
+    p.boardRand.setSeed(4242u);
+    p.zibboRand.setSeed(12345u);
+    p.lobRand.setSeed(77u);
+    p.moodRand.setSeed(999u);
+  };
+  restore(*playfield);
   playfield->init(1u, false);
-  EXPECT_EQ(playfield->zibboRand.seed(), 12345u);
-  EXPECT_EQ(playfield->moodRand.seed(), 999u);
+  GameplayManager twin(gm.get(), 0, Rect{}, &gm->styleBonus());
+  restore(twin);
+  twin.init(1u, false);
+  EXPECT_EQ(playfield->zibboRand.seed(), twin.zibboRand.seed());
+  EXPECT_EQ(playfield->moodRand.seed(), twin.moodRand.seed());
+  EXPECT_EQ(playfield->lobRand.seed(), 77u);
+  GameplayManager seeded(gm.get(), 0, Rect{}, &gm->styleBonus());
+  seeded.init(1u, true);
+  EXPECT_NE(playfield->zibboRand.seed(), seeded.zibboRand.seed());
   EXPECT_TRUE(board().boardActive);
   EXPECT_TRUE(playfield->gunEnabled);
   EXPECT_FALSE(playfield->gameOver);

@@ -11,7 +11,8 @@ import os
 import random
 import sys
 
-from design import ALL_SHAPES, as_rows, best, design, difficulty, from_rows, problems
+from design import ALL_SHAPES, MAX_ROW, as_rows, best, design, difficulty, from_rows, problems
+from geometry import depth
 from names import assign
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -45,6 +46,11 @@ SQ_66 = padded(["661000166", "610000160", "110000011", "180000810", "788888887",
                 "020000020"])
 # A skull crossbar in row 1 (with its stray tenth character) carrying a hanging pile.
 SQ_119 = padded(["012373210", "0088800000", "006776000", "061166100", "016622610", "001122100", "000330000"])
+
+
+# Sleeping chambers in a cage hanging from the ceiling (made by hand, see redesign()).
+SQ_88 = ["088888880", "082222800", "083355380", "083665800", "087667780", "087117800", "002112200"]
+SQ_157 = ["088888880", "084477800", "084667180", "082661800", "082251180", "083553800", "003303300"]
 
 
 # Tobb hearts Wumo: four hearts, Tobb (3) on the left and Wumo (5) on the right.
@@ -231,6 +237,9 @@ def build():
     for n, p in zip(range(171, 181), range(8, 81, 8)):
         sq[n] = copy_of(puzzles, "puzzles", p)
 
+    # What each generated story-quest board was made from, for the boards redesigned below.
+    requests = {}
+
     def chapter(numbers, t_lo, t_hi, base, shapes_from, shapes=None, **extra):
         numbers = list(numbers)
         before = [sq[numbers[0] - 1].shape] if numbers[0] - 1 in sq else []
@@ -242,6 +251,7 @@ def build():
             if callable(extra.get("per_board")):
                 req.update(extra["per_board"](n, i))
             req.pop("per_board", None)
+            requests[n] = (dict(req), base + n * 1000)
             sq[n] = cat.make(req, "storyquest %d" % n, base + n * 1000)
 
     small = ["pyramid", "columns", "curtain", "islands", "funnel", "bridge", "waves", "hexagon"]
@@ -312,9 +322,48 @@ def build():
                "skull_mode": ["guards", "scatter", "crown"][i % 3]}
         if n in rocks:
             req.update(rocks=rocks[n], note="rocks")
+        requests[n] = (dict(req), 3_000_000 + n * 1000)
         sq[n] = cat.make(req, "storyquest %d" % n, 3_000_000 + n * 1000)
     repair(sq, [repeat_slots])
+    redesign(cat, sq, requests, pool)
     return puzzles, sq
+
+
+def redesign(cat, sq, requests, pool):
+    """Boards changed after the board bot (tests/gameplay/BoardBotTest.cpp) could not win them.
+    Done last, so that every other board stays as it was."""
+    # A wide cage hung from two posts: no shot reaches the posts past the cage, so it never
+    # drops. These cages hang from the ceiling, with the sleepers inside away from the bars;
+    # their replays follow.
+    for n, rows in ((88, SQ_88), (157, SQ_157)):
+        new = cat.keep(padded(rows), "cage sleeping 6")
+        sq[n] = new
+        for slot, b in sq.items():
+            if b.source == ("storyquest", n):
+                sq[slot] = Board(new.rows, "%s = storyquest %d" % (new.shape, n), source=("storyquest", n))
+    # Nine rows of mixed sets leave no room to play: the last board is a row shallower with its
+    # Dullbones on the ceiling rather than across the bottom. The replays of the deepest lattice
+    # and of a cage (whose inside only opens from below) become replays of other boards.
+    req, seed = requests[303]
+    sq[303] = cat.make(dict(req, max_depth=MAX_ROW, skull_mode="crown"), "storyquest 303", seed)
+    for slot in (280, 283):
+        near = {sq[slot - 1].shape, sq[slot + 1].shape}
+        for src in reversed(pool):
+            b = sq[src]
+            if b.shape in near or b.shape in ("lattice", "cage") or depth(from_rows(b.rows)) > MAX_ROW:
+                continue
+            if any(len(row) > 9 for row in b.rows):  # the stray tenth characters stay where they are
+                continue
+            if any(differ(b.rows, sq[m].rows) < 15 for m in (slot - 1, slot + 1)):
+                continue
+            if any(o.source == ("storyquest", src) for n, o in sq.items() if n >= 185):
+                continue  # each earlier board is replayed once
+            sq[slot] = Board(b.rows, "%s = storyquest %d" % (b.shape, src), source=("storyquest", src))
+            break
+
+
+def differ(a, b):
+    return sum(1 for ra, rb in zip(a, b) for ca, cb in zip(ra[:9], rb[:9]) if ca != cb)
 
 
 PLAYED_RUNS = [(1, 22), (26, 36), (39, 62), (63, 180), (185, 303)]

@@ -1,0 +1,178 @@
+// The launcher and the playfield's frame: the firing path, one frame of a playfield with the aim
+// line on over a full board, and whole rounds played by a bot that fires as soon as it may.
+// Target: at least 10,000 simulated frames a second (0.6 % of the 60 Hz budget per frame).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/Clock.h"
+#include "core/Services.h"
+#include "engine/GameObject.h"
+#include "engine/LineRenderer.h"
+#include "engine/World.h"
+#include "gameplay/Aimer.h"
+#include "gameplay/GameConstants.h"
+#include "gameplay/GameManagerInterface.h"
+#include "gameplay/GameSetup.h"
+#include "gameplay/GameStats.h"
+#include "gameplay/GameplayManager.h"
+#include "gameplay/Gun.h"
+#include "gameplay/Options.h"
+#include "gameplay/StyleBonus.h"
+#include "gameplay/Vise.h"
+#include "gameplay/Zibbo.h"
+#include "gameplay/ZibboBoard.h"
+#include "store/KeyValueStore.h"
+#include "store/MemoryStore.h"
+
+namespace {
+
+using namespace zibbo;
+using S = ZibboStateEnum;
+using T = ZibboTypeEnum;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class BenchGameManager : public GameManagerInterface {
+ public:
+  BenchGameManager() : options_(this), stats_(this), style_(this) {}
+  Options& options() override { return options_; }
+  GameStats& gameStats() override { return stats_; }
+  Puzzle* puzzle() override { return nullptr; }
+  Story* story() override { return nullptr; }
+  Tutorial* tutorial() override { return nullptr; }
+  GameplayManager* getGameplayManager() override { return playfield; }
+  bool continuingFromSavedGame() const override { return false; }
+  std::int32_t numGamesWithoutRestarting() const override { return 0; }
+  bool OldAimEnabled() const override { return false; }
+  bool IsSocialLoggedIn() const override { return false; }
+  void updatePushRoofCount(std::int32_t, bool) override {}
+  void FlashViseGoodie() override {}
+  bool LaserAimEnabled() const override { return laserAim; }
+  float randomNumber(float min, float) override { return min; }
+  std::int32_t randomInt(std::int32_t min, std::int32_t) override { return min; }
+  StyleBonus& style() { return style_; }
+  GameplayManager* playfield = nullptr;
+  bool laserAim = true;
+
+ private:
+  Options options_;
+  GameStats stats_;
+  StyleBonus style_;
+};
+
+// A world with an aim line, a profile in memory and one playfield whose top `rows` rows are
+// filled with random characters.
+class Playfield {
+ public:
+  Playfield() {
+    GameConstants::setPlayGeometry(-2.6757049f);
+    GameSetup::SetupNewGame(GameModeEnum::Classic, DifficultyEnum::Easy, ZibboSet::Classic, false, 0, 0, 0);
+    GameObject& aimer = world.CreateObject("Aimer");
+    aimer.AddComponent<LineRenderer>();
+    aimer.AddComponent<Aimer>();
+    gm = std::make_unique<BenchGameManager>();
+  }
+
+  void newRound(std::uint32_t seed, std::int32_t rows) {
+    gm->playfield = nullptr;
+    if (playfield) {
+      playfield->zibboBoard->RemoveAllZibbos();
+      playfield->gun->RemoveAllZibbos();
+    }
+    playfield = std::make_unique<GameplayManager>(gm.get(), 0, Rect{}, &gm->style());
+    gm->playfield = playfield.get();
+    gm->gameStats().startGame();
+    for (SeededRand* r : {&playfield->boardRand, &playfield->zibboRand, &playfield->lobRand, &playfield->moodRand})
+      r->setSeed(seed);
+    ZibboBoard& board = *playfield->zibboBoard;
+    board.boardActive = true;
+    for (std::int32_t row = 0; row < rows; ++row)
+      for (std::int32_t col = 0; col < 9; ++col) {
+        Zibbo* z = gm->InstanciateZibbo();
+        z->InitZibbo(static_cast<T>(playfield->boardRand.nextIntRange(1, 7)), ZibboMoodEnum::ZIBBO_MOOD_NEUTRAL,
+                     ZibboSet::Classic, S::ZIBBO_STATE_IN_BOARD, row, col, gm.get(), playfield.get());
+        board.setZibbo(z, col, row);
+      }
+    board.updateZibboPresence();
+    playfield->gun->init();
+  }
+
+  // One frame of the play screen in state Play; true once the round is over.
+  bool frame() {
+    world.step(kFrame);
+    const bool over = playfield->UpdateGameplay();
+    playfield->draw();
+    world.endOfFrame();
+    return over;
+  }
+
+  MemoryStore store;
+  ScopedService<KeyValueStore> storeGuard{&store};
+  FakeClock clock;
+  ScopedService<Clock> clockGuard{&clock};
+  World world;
+  std::unique_ptr<BenchGameManager> gm;
+  std::unique_ptr<GameplayManager> playfield;
+};
+
+void BM_FiringPathOnFullBoard(benchmark::State& state) {
+  Playfield p;
+  p.newRound(20260101u, 11);
+  Gun& gun = *p.playfield->gun;
+  SeededRand angles(5u);
+  for (auto _ : state) {
+    gun.gunAngleRad = angles.nextDoubleRange(GameplayManager::gunAngleMin, GameplayManager::gunAngleMax);
+    gun.SetPath(false);
+    benchmark::DoNotOptimize(gun.xTrailSpotLight.data());
+  }
+}
+BENCHMARK(BM_FiringPathOnFullBoard)->Unit(benchmark::kMicrosecond);
+
+// The flattest shot up an empty board: the most corners a path has in play.
+void BM_FiringPathFlattestBank(benchmark::State& state) {
+  Playfield p;
+  p.newRound(20260101u, 1);
+  Gun& gun = *p.playfield->gun;
+  gun.gunAngleRad = GameplayManager::gunAngleMin;
+  for (auto _ : state) {
+    gun.SetPath(false);
+    benchmark::DoNotOptimize(gun.xTrailSpotLight.data());
+  }
+}
+BENCHMARK(BM_FiringPathFlattestBank)->Unit(benchmark::kMicrosecond);
+
+// A board filled down to row 11, the aim line drawn every frame, nothing fired.
+void BM_PlayfieldFrameOnFullBoard(benchmark::State& state) {
+  Playfield p;
+  p.newRound(20260101u, 12);
+  for (auto _ : state) benchmark::DoNotOptimize(p.frame());
+}
+BENCHMARK(BM_PlayfieldFrameOnFullBoard)->Unit(benchmark::kMicrosecond);
+
+// Rounds from six filled rows; the bot turns the launcher to a seeded angle and fires whenever
+// it may, and a new round starts when one ends. Items are simulated frames.
+void BM_SimulatedPlayWithBot(benchmark::State& state) {
+  Playfield p;
+  std::uint32_t round = 1;
+  p.newRound(round, 6);
+  SeededRand bot(99u);
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    Gun& gun = *p.playfield->gun;
+    if (gun.isFiringEnabled() && p.playfield->gunEnabled) {
+      gun.gunAngleRad = bot.nextDoubleRange(0.3f, 2.84f);
+      gun.fireZibbo();
+    }
+    if (p.frame()) p.newRound(++round, 6);
+    ++frames;
+  }
+  state.SetItemsProcessed(frames);
+  state.counters["rounds"] = static_cast<double>(round);
+}
+BENCHMARK(BM_SimulatedPlayWithBot)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
