@@ -330,7 +330,7 @@ def build():
 
 
 def redesign(cat, sq, requests, pool):
-    """Boards changed after the board bot (tests/gameplay/BoardBotTest.cpp) could not win them.
+    """Boards changed after the board bot (tests/gameplay/slow/BoardBotTest.cpp) could not win them.
     Done last, so that every other board stays as it was."""
     # A wide cage hung from two posts: no shot reaches the posts past the cage, so it never
     # drops. These cages hang from the ceiling, with the sleepers inside away from the bars;
