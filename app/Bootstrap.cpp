@@ -1,5 +1,9 @@
 #include "Bootstrap.h"
 
+#include <charconv>
+#include <optional>
+#include <string>
+
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
 #include "engine/Camera.h"
@@ -7,16 +11,81 @@
 #include "engine/World.h"
 #include "engine/sdl/App.h"
 #include "frontend/DemoScene.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/GameSetup.h"
+#include "gameplay/ZibboSetVariables.h"
+#include "core/Log.h"
+#include "store/PlayerPrefsEx.h"
 #include "online/CloudStartup.h"
 #include "online/RemoteConfigSettings.h"
 #include "profile/PlayerData.h"
 
 namespace zibbo {
 
+namespace {
+
+std::optional<std::int64_t> wholeNumber(const std::string& text) {
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The game the app starts with: a saved game to resume, or a new one of --mode, --difficulty
+// and --seed (Classic, Medium, piece set New by default).
+void setUpFirstGame(const AppOptions& options) {
+  if (GameManager::HasValidSave()) {
+    const auto mode = enumFromInt<GameModeEnum>(PlayerPrefsEx::GetInt("options.mode"));
+    const auto difficulty = enumFromInt<DifficultyEnum>(PlayerPrefsEx::GetInt("options.difficulty"));
+    const auto set = enumFromInt<ZibboSet>(PlayerPrefsEx::GetInt("options.zibboSet"));
+    if (mode && difficulty && set) {
+      log::info("start: resuming the saved " + std::string(enumName(*mode)) + " game");
+      GameSetup::SetupNewGame(*mode, *difficulty, *set, true, 0, 0, 0);
+      return;
+    }
+    log::warning("start: the saved game names no valid mode, difficulty or set; a new game starts");
+  }
+  GameModeEnum mode = GameModeEnum::Classic;
+  DifficultyEnum difficulty = DifficultyEnum::Medium;
+  std::uint32_t seed = 0;
+  const auto& game = options.gameOptions;
+  if (auto it = game.find("mode"); it != game.end()) {
+    if (it->second == "timeattack")
+      mode = GameModeEnum::TimeAttack;
+    else if (it->second == "puzzle")
+      mode = GameModeEnum::Puzzle;
+    else if (it->second != "classic")
+      log::warning("start: unknown --mode " + it->second + "; playing Classic");
+  }
+  if (auto it = game.find("difficulty"); it != game.end()) {
+    const auto value = wholeNumber(it->second);
+    if (value && *value >= 0 && *value <= 4)
+      difficulty = static_cast<DifficultyEnum>(*value);
+    else
+      log::warning("start: --difficulty takes 0 to 4; playing Medium");
+  }
+  if (auto it = game.find("seed"); it != game.end()) {
+    const auto value = wholeNumber(it->second);
+    if (value && *value >= 0 && *value <= 0xFFFFFFFFll)
+      seed = static_cast<std::uint32_t>(*value);
+    else
+      log::warning("start: --seed takes a whole number from 0 to 4294967295; the clock seeds the board");
+  }
+  GameSetup::SetupNewGame(mode, difficulty, ZibboSet::New, false, 0, 0, 0);
+  GameSetup::seed = seed;
+}
+
+}  // namespace
+
 void bootstrap(App& app) {
   World& world = app.world();
   // Pictures and sounds are made at start-up; nothing is read from files.
-  ArtLibrary::registerAll(world);
+  ArtLibrary::registerAll(world, [](GameObject& object, ZibboSet, const SetArtValues& values) {
+    auto& variables = object.AddComponent<ZibboSetVariables>();
+    variables.energy0XPosition = values.energy0XPosition;
+    variables.energy100XPosition = values.energy100XPosition;
+  });
   SoundLibrary::registerAll();
   world.registerScene("Title", [](Scene& scene) {
     GameObject& cam = scene.CreateObject("Main Camera");
@@ -40,7 +109,19 @@ void bootstrap(App& app) {
   CloudStartup::runUntilMenusExist(world);
 
   world.registerScene(DemoScene::kName, &DemoScene::Build);
-  world.LoadScene(app.options().scene.empty() ? "Title" : app.options().scene);
+  world.registerScene(GameScene::kName, &GameScene::Build);
+  // Until the menus exist, a return to the menus starts the next game straight away.
+  for (const char* menu : {"Top Level Menu", "MainSlidingMenu"})
+    world.registerScene(menu, [options = app.options()](Scene& scene) {
+      setUpFirstGame(options);
+      scene.world().LoadScene(GameScene::kName);
+    });
+  if (!app.options().scene.empty()) {
+    world.LoadScene(app.options().scene);
+    return;
+  }
+  setUpFirstGame(app.options());
+  world.LoadScene(GameScene::kName);
 }
 
 }  // namespace zibbo

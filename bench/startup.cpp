@@ -1,11 +1,14 @@
 // Whole-process figures: start of `zibbo --headless --frames 1` to its exit (which bounds the
-// first presented frame) and the peak resident memory of that process.
+// first presented frame of play, as the app starts straight into a game) and the peak resident
+// memory of that process; the same over two seconds of play. Goals: 150 ms, 40 MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -28,21 +31,25 @@ long runOnce(const std::string& dataDir, long frames, double& seconds) {
   return usage.ru_maxrss;  // kilobytes
 }
 
-void runGame(benchmark::State& state, long frames) {
+void runGame(benchmark::State& state, long frames, const char* what) {
   const auto dir = std::filesystem::temp_directory_path() / ("zibbo-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   long peakKb = 0;
+  double best = 1e9;
   for (auto _ : state) {
     double seconds = 0;
     peakKb = std::max(peakKb, runOnce(dir.string(), frames, seconds));
+    best = std::min(best, seconds);
     state.SetIterationTime(seconds);
   }
   state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
+  std::printf("%s: best %.0f ms, peak %.1f MB (goals: 150 ms to the first frame, 40 MB)\n", what, best * 1000.0,
+              static_cast<double>(peakKb) / 1024.0);
   std::filesystem::remove_all(dir);
 }
 
-void StartToFirstFrame(benchmark::State& state) { runGame(state, 1); }
-void StartAndTwoSecondsOfFrames(benchmark::State& state) { runGame(state, 120); }
+void StartToFirstFrame(benchmark::State& state) { runGame(state, 1, "start to the first frame of play"); }
+void StartAndTwoSecondsOfFrames(benchmark::State& state) { runGame(state, 120, "start and two seconds of play"); }
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 #pragma once
-// Sound operations on a clip.
+// Sound operations on a clip, played by the live audio manager.
 #include <memory>
 
 #include "engine/AudioClip.h"
@@ -8,7 +8,7 @@ namespace zibbo {
 
 class AudioClipExtension {
  public:
-  // Plays the clip once, not positioned; nothing while sound effects are off.
+  // Plays the clip once, not positioned, on a pooled source; nothing while sound effects are off.
   static void Play2D(const std::shared_ptr<const AudioClip>& clip);
   // One looping source per clip. Every call sets its volume; it starts when it is not playing
   // yet, or always when `rePlayIfAlreadyPlaying`, and only while sound effects are on.
@@ -16,7 +16,8 @@ class AudioClipExtension {
   // Stops the clip's looping source when it has one.
   static void StopLoop(const std::shared_ptr<const AudioClip>& clip);
 
-  // The looping source of a clip: whether it plays and its volume (tests and diagnostics).
+  // The clip's looping source: whether its loop is on and its volume, 0 without one (tests and
+  // diagnostics).
   static bool IsLoopPlaying(const std::shared_ptr<const AudioClip>& clip);
   static float LoopVolume(const std::shared_ptr<const AudioClip>& clip);
 

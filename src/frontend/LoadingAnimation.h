@@ -6,11 +6,11 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "ui/SpriteText.h"
 
 namespace zibbo {
 
 class GameObject;
-class SpriteText;
 
 class LoadingAnimation : public Component {
  public:

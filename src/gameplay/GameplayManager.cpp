@@ -467,6 +467,17 @@ std::int32_t GameplayManager::recalculateBoardLists() {
   return zibboBoard->updateConnections();
 }
 
+std::string GameplayManager::GetBoardAsString() {
+  zibboBoard->fillPackedBuffer();
+  return zibboBoard->packedZibboBuffer;
+}
+
+std::string GameplayManager::GetBoardZibboSetAsString() const { return zibboBoard->packedZibboSetBuffer; }
+
+std::string GameplayManager::GetBoardZibboMoodAsString() const { return zibboBoard->packedZibboMoodBuffer; }
+
+std::string GameplayManager::GetBoardStarterZibboAsString() const { return zibboBoard->packedStarterZibboBuffer; }
+
 // Starting boards --------------------------------------------------------------------------------
 
 namespace {

@@ -47,6 +47,13 @@ class GameplayManager {
   // The analytics screen name of the round being played.
   std::string getAnalyticsScreenName() const;
 
+  // The saved board: the type string of a fresh encoding, then the other three strings of
+  // that encoding.
+  std::string GetBoardAsString();
+  std::string GetBoardZibboSetAsString() const;
+  std::string GetBoardZibboMoodAsString() const;
+  std::string GetBoardStarterZibboAsString() const;
+
   // The playfield's frame step: aim and fire from the pointer (playfield 0), then the board,
   // ceiling, launcher, lob, style-bonus and score steps. True once its round is over.
   bool UpdateGameplay();

@@ -133,17 +133,7 @@ void Gun::UpdateGun(float deltaTime) {
     if (deckToGunFrameTimer > DECK_TO_GUN_MIN_TIME_PER_FRAME) {
       --deckToGunFrameCounter;
       deckToGunFrameTimer = 0;
-      if (deckToGunFrameCounter == 0) {
-        if (Zibbo* next = zibboOnDeck.get()) {
-          next->rotAngle = 0;
-          next->state = S::ZIBBO_STATE_IN_GUN;
-          next->xPos = ZIBBO_NEXT_TO_FIRE_X_POSITION;
-          next->yPos = ZIBBO_NEXT_TO_FIRE_Y_POSITION;
-          zibboNextToFire = next;
-        }
-        zibboOnDeck = nullptr;
-        createNewOnDeckZibbo();
-      }
+      if (deckToGunFrameCounter == 0) finishDeckToGun();
     }
   }
 
@@ -160,6 +150,25 @@ void Gun::UpdateGun(float deltaTime) {
     justFired = false;
     zibboBoard->lobZibboIfOneAvailable();
   }
+}
+
+void Gun::completeDeckToGun() {
+  if (deckToGunFrameCounter < 1) return;
+  deckToGunFrameCounter = 0;
+  deckToGunFrameTimer = 0;
+  finishDeckToGun();
+}
+
+void Gun::finishDeckToGun() {
+  if (Zibbo* next = zibboOnDeck.get()) {
+    next->rotAngle = 0;
+    next->state = S::ZIBBO_STATE_IN_GUN;
+    next->xPos = ZIBBO_NEXT_TO_FIRE_X_POSITION;
+    next->yPos = ZIBBO_NEXT_TO_FIRE_Y_POSITION;
+    zibboNextToFire = next;
+  }
+  zibboOnDeck = nullptr;
+  createNewOnDeckZibbo();
 }
 
 void Gun::updateDangerBands(float deltaTime) {

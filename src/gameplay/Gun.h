@@ -54,6 +54,9 @@ class Gun {
   // Loads both pieces and the goodie bar for the round and starts listening to balances.
   void init();
   void UpdateGun(float deltaTime);
+  // Ends a pending move of the on-deck piece into the launcher at once, as its last frame
+  // would; nothing when none is pending. Done before a save, so that both pieces are there.
+  void completeDeckToGun();
   void draw();
 
   // Firing.
@@ -191,6 +194,9 @@ class Gun {
   float storyStepValue(const std::array<float, 3>& table) const;
   bool storyMixMode() const;
   void updateDangerBands(float deltaTime);
+  // The end of the deck-to-launcher move: the on-deck piece is the next to fire, a new one
+  // comes on deck.
+  void finishDeckToGun();
 
   Subscription goodsBalanceSubscription_;
 };

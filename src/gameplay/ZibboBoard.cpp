@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "core/Log.h"
 #include "core/TextFormat.h"
@@ -707,8 +710,146 @@ void ZibboBoard::draw() {
       if (Zibbo* z = slot.get()) z->draw();
 }
 
-// Restored with the saved game's board strings.
-void ZibboBoard::updateFromString(const std::string& /*board*/, const std::string& /*moods*/,
-                                  const std::string& /*sets*/, const std::string& /*starters*/) {}
+// Saved board ---------------------------------------------------------------------------------
+
+namespace {
+
+// The mood codes, indexed by mood.
+constexpr std::string_view kMoodCodes = "5309671824";
+constexpr std::string_view kCeilingRow = "000000000";
+
+char typeCode(T type) {
+  const std::int32_t t = toInt(type);
+  if (t >= 1 && t <= 9) return static_cast<char>('0' + t);
+  if (type == T::ZIBBO_TYPE_WILDCARD) return ';';
+  if (type == T::ZIBBO_TYPE_JOKER) return ':';
+  return '0';
+}
+
+char moodCode(std::int32_t mood) {
+  return mood >= 0 && mood < static_cast<std::int32_t>(kMoodCodes.size()) ? kMoodCodes[static_cast<std::size_t>(mood)]
+                                                                          : '0';
+}
+
+// The code at p, or none past the end.
+std::string_view codeAt(std::string_view codes, std::size_t p) {
+  return p < codes.size() ? codes.substr(p, 1) : std::string_view{};
+}
+
+std::string length(const std::string& text) { return TextFormat::integer(static_cast<std::int64_t>(text.size())); }
+
+}  // namespace
+
+std::string ZibboBoard::GetStringFromMood(std::int32_t mood) { return std::string(1, moodCode(mood)); }
+
+ZibboTypeEnum ZibboBoard::getZibboTypeFromString(std::string_view code) {
+  if (code.size() != 1) return T::ZIBBO_TYPE_INVALID;
+  const char c = code.front();
+  if (c >= '1' && c <= '9') return static_cast<T>(c - '0');
+  if (c == ';') return T::ZIBBO_TYPE_WILDCARD;
+  if (c == ':') return T::ZIBBO_TYPE_JOKER;
+  return T::ZIBBO_TYPE_INVALID;
+}
+
+ZibboMoodEnum ZibboBoard::getZibboMoodFromString(std::string_view code) {
+  const std::size_t mood = code.size() == 1 ? kMoodCodes.find(code.front()) : std::string_view::npos;
+  return mood == std::string_view::npos ? M::ZIBBO_MOOD_ANGRY : static_cast<M>(mood);
+}
+
+ZibboSet ZibboBoard::getZibboSetFromString(std::string_view code) {
+  return code == "1" ? ZibboSet::New : ZibboSet::Classic;
+}
+
+bool ZibboBoard::getStarterZibboFromString(std::string_view code) { return code == "1"; }
+
+void ZibboBoard::fillPackedBuffer() {
+  // The target, not where the ceiling is sliding through: a resumed ceiling starts in place.
+  const float rows = std::nearbyint((STARTING_VISE_OFFSET - destYViseOffset) / GameConstants::ZIBBO_HEIGHT);
+  std::int32_t ceilingRows = 0;
+  if (rows > static_cast<float>(kHeight)) {
+    // No board has room for that; the string still holds exactly one board.
+    log::warning("ZibboBoard:fillPackedBuffer: the ceiling is more than " + TextFormat::integer(kHeight) +
+                 " rows down; saved as " + TextFormat::integer(kHeight));
+    ceilingRows = kHeight;
+  } else if (rows > 0) {
+    ceilingRows = static_cast<std::int32_t>(rows);
+  }
+
+  std::string* const buffers[] = {&packedZibboBuffer, &packedZibboSetBuffer, &packedZibboMoodBuffer,
+                                  &packedStarterZibboBuffer};
+  for (std::string* buffer : buffers) {
+    buffer->clear();
+    buffer->reserve(PACKED_ZIBBO_BUFFER_SIZE_IN_BYTES);
+    for (std::int32_t k = 0; k < ceilingRows; ++k) buffer->append(kCeilingRow);
+  }
+
+  char mood = moodCode(toInt(M::ZIBBO_MOOD_NEUTRAL)), set = '0', starter = '0';
+  for (std::int32_t row = 0; row <= kHeight - 1 - ceilingRows; ++row)
+    for (std::int32_t col = 0; col < kWidth; ++col) {
+      if (kWidth * (ceilingRows + row) + col >= PACKED_ZIBBO_BUFFER_SIZE_IN_BYTES)
+        throw std::logic_error("ZibboBoard:fillPackedBuffer");
+      const Zibbo* z = getZibbo(col, row);
+      const char type = z && z->state != S::ZIBBO_STATE_FALLING ? typeCode(z->type) : '0';
+      if (type != '0') {
+        mood = moodCode(toInt(z->mood));
+        set = z->zibboSet == ZibboSet::New ? '1' : '0';
+        starter = z->starterZibbo ? '1' : '0';
+      }
+      packedZibboBuffer += type;
+      packedZibboMoodBuffer += mood;
+      packedZibboSetBuffer += set;
+      packedStarterZibboBuffer += starter;
+    }
+}
+
+void ZibboBoard::updateFromString(const std::string& board, const std::string& moods, const std::string& sets,
+                                  const std::string& starters) {
+  std::string_view types = board, moodCodes = moods, setCodes = sets, starterCodes = starters;
+  const bool codesShort =
+      moodCodes.size() < types.size() || setCodes.size() < types.size() || starterCodes.size() < types.size();
+
+  // Leading empty rows are the rows the ceiling had come down, whoever wrote them; a board never
+  // has more than its height of them, so an all-empty string stops there.
+  destYViseOffset = STARTING_VISE_OFFSET;
+  for (std::int32_t k = 0; k < kHeight && types.starts_with(kCeilingRow); ++k) {
+    destYViseOffset -= GameConstants::ZIBBO_HEIGHT;
+    for (std::string_view* codes : {&types, &moodCodes, &setCodes, &starterCodes})
+      codes->remove_prefix(std::min<std::size_t>(kCeilingRow.size(), codes->size()));
+  }
+  yViseOffset = destYViseOffset;
+
+  if (types.size() < static_cast<std::size_t>(kWidth) || codesShort)
+    log::warning("ZibboBoard:updateFromString: saved board of " + length(board) + " cells with " + length(moods) +
+                 " moods, " + length(sets) + " sets and " + length(starters) +
+                 " starter flags; the missing cells are empty and the missing codes read as defaults");
+
+  for (std::int32_t row = 0; row < kHeight; ++row)
+    for (std::int32_t col = 0; col < kWidth; ++col) {
+      const auto p = static_cast<std::size_t>(col + kWidth * row);
+      const T type = getZibboTypeFromString(codeAt(types, p));
+      Zibbo* existing = getZibbo(col, row);
+      if (type == T::ZIBBO_TYPE_INVALID) {
+        if (existing && existing->state != S::ZIBBO_STATE_EXPLODING) {
+          existing->setState(S::ZIBBO_STATE_EXPLODING);
+          explodingZibboGroup.push_back(existing);
+        }
+        continue;
+      }
+      // A piece already bursting finishes its burst; the cell takes a new one.
+      Zibbo* z = existing && existing->state != S::ZIBBO_STATE_EXPLODING ? existing : gameManager->InstanciateZibbo();
+      z->InitZibbo(type, getZibboMoodFromString(codeAt(moodCodes, p)), getZibboSetFromString(codeAt(setCodes, p)),
+                   S::ZIBBO_STATE_IN_BOARD, row, col, gameManager, gameplayManager);
+      z->starterZibbo = getStarterZibboFromString(codeAt(starterCodes, p));
+      z->row = row;
+      z->col = col;
+      z->xPos = getXPosition(col, row);
+      z->yPos = getYPosition(col, row);
+      z->draw();
+      setZibbo(z, col, row);
+    }
+
+  gameplayManager->recalculateBoardLists();
+  updateZibboPresence();
+}
 
 }  // namespace zibbo

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Enums.h"
@@ -103,9 +104,21 @@ class ZibboBoard {
   // Draws the grid, the piece in flight, the launcher's pieces, the explosions (removing the
   // finished ones) and the joker's spreading pieces.
   void draw();
-  // Restores a saved board (filled in with the saved game).
+
+  // Saved board: four strings (types, sets, moods, starter flags) of one character per cell,
+  // rows from the ceiling down, each row the ceiling has come down written as nine '0'.
+  void fillPackedBuffer();
+  // Rebuilds the board from the four strings; any text is taken, what cannot be read counts as
+  // an empty cell or a missing code.
   void updateFromString(const std::string& board, const std::string& moods, const std::string& sets,
                         const std::string& starters);
+  static std::string GetStringFromMood(std::int32_t mood);
+  // The reverse codes of one character; an empty (missing) code gives an empty cell, an angry
+  // face, the classic set and no starter.
+  static ZibboTypeEnum getZibboTypeFromString(std::string_view code);
+  static ZibboMoodEnum getZibboMoodFromString(std::string_view code);
+  static ZibboSet getZibboSetFromString(std::string_view code);
+  static bool getStarterZibboFromString(std::string_view code);
 
   // Cells and positions.
   std::array<Ref<Zibbo>, GameConstants::BOARD_CELL_MAX> zibboArray{};

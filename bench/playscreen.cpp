@@ -1,0 +1,88 @@
+// One frame of the play screen, update and draw, with every cell of the board filled, drawn by
+// the software renderer at 540x960. Goal: a median of 4 ms or less.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "art/ArtLibrary.h"
+#include "core/Clock.h"
+#include "core/Services.h"
+#include "engine/RandomSource.h"
+#include "engine/World.h"
+#include "engine/sdl/SdlDisplay.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/GameSetup.h"
+#include "gameplay/GameplayManager.h"
+#include "gameplay/ZibboBoard.h"
+#include "gameplay/ZibboSetVariables.h"
+#include "profile/PlayerData.h"
+#include "store/KeyValueStore.h"
+#include "store/MemoryStore.h"
+
+namespace {
+
+using namespace zibbo;
+
+void BM_PlayScreenFrame(benchmark::State& state) {
+  ResetHooks::resetAll();
+  MemoryStore store;
+  ScopedService<KeyValueStore> storeGuard{&store};
+  FakeClock clock;
+  ScopedService<Clock> clockGuard{&clock};
+  RandomSource random;
+  ScopedService<RandomSource> randomGuard{&random};
+  World world(&clock);
+  ArtLibrary::registerAll(world, [](GameObject& object, ZibboSet, const SetArtValues& values) {
+    auto& variables = object.AddComponent<ZibboSetVariables>();
+    variables.energy0XPosition = values.energy0XPosition;
+    variables.energy100XPosition = values.energy100XPosition;
+  });
+  world.registerScene(GameScene::kName, &GameScene::Build);
+  PlayerData::setFirstTimeHowToPauseShown(true);
+  GameSetup::SetupNewGame(GameModeEnum::Classic, DifficultyEnum::Medium, ZibboSet::New, false, 0, 0, 0);
+  GameSetup::seed = 2024;
+  world.LoadSceneNow(GameScene::kName);
+  world.step(1.0f / 60.0f);
+  world.endOfFrame();
+  GameManager* gm = GameManager::i();
+  if (!gm || !gm->getGameplayManager()) {
+    state.SkipWithError("the play screen did not start");
+    return;
+  }
+  // Every cell holds a piece: rows of alternating kinds so nothing bursts by itself.
+  std::string types, moods(117, '5'), sets(117, '1'), starters(117, '0');
+  for (int cell = 0; cell < 117; ++cell) types += static_cast<char>('1' + (cell % 9 + cell / 9) % 7);
+  gm->getGameplayManager()->zibboBoard->updateFromString(types, moods, sets, starters);
+
+  auto display = SdlDisplay::offscreen(540, 960);
+  if (!display) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  display->renderFrame(world);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    world.step(1.0f / 60.0f);
+    display->renderFrame(world);
+    world.endOfFrame();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["median_ms"] = median;
+  std::printf("play-screen frame (full board, update and draw, software 540x960): median %.2f ms (goal <= 4 ms)\n",
+              median);
+  world.UnloadAllScenes();
+  ResetHooks::resetAll();
+}
+BENCHMARK(BM_PlayScreenFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
