@@ -8,6 +8,7 @@
 #include "art/Atlas.h"
 #include "art/BackgroundPainter.h"
 #include "art/CeilingPainter.h"
+#include "art/EffectPainter.h"
 #include "art/IconPainter.h"
 #include "art/LauncherPainter.h"
 #include "art/MascotPainter.h"
@@ -31,6 +32,15 @@ constexpr const char* kVisePath = "Play/vise";
 constexpr const char* kViseShaftPath = "Play/vise shaft";
 constexpr const char* kMascotPath = "Tobb/mascot";
 constexpr const char* kMascotStillPath = "Tobb/still";
+constexpr const char* kCountdownPath = "Play/countdown";
+constexpr const char* kStarsPath = "Play/stars";
+constexpr const char* kFireworkPath = "Play/firework";
+constexpr const char* kBonusWordsPath = "Play/bonus points";
+constexpr const char* kAimDotPath = "Play/aim dot";
+constexpr const char* kTapHandPath = "Play/tap hand";
+// The goodie buttons that flash for attention.
+constexpr std::array<GoodieTypes, 2> kPulsingGoodies{GoodieTypes::DANGERBAR, GoodieTypes::PUSHROOF};
+std::string pulsePath(GoodieTypes goodie) { return "Goodies/" + std::string(enumName(goodie)) + " pulse"; }
 
 // A painted picture on its way into an atlas. Frames of sheets are not published alone.
 struct Item {
@@ -57,12 +67,30 @@ struct SheetPlan {
 };
 
 // The atlases: one per kind of picture, so that a screen uses few textures.
-enum AtlasId { kLauncher0, kLauncher1, kBackground0, kBackground1, kCeiling, kInterface, kMascot, kMenu, kAtlasCount };
+enum AtlasId {
+  kLauncher0,
+  kLauncher1,
+  kBackground0,
+  kBackground1,
+  kCeiling,
+  kInterface,
+  kMascot,
+  kMenu,
+  kEffects,
+  kAtlasCount
+};
 struct AtlasSize {
   int width, height;
 };
-constexpr std::array<AtlasSize, kAtlasCount> kAtlasSizes{
-    {{1280, 420}, {1280, 420}, {720, 540}, {720, 540}, {640, 520}, {1024, 1024}, {1024, 400}, {560, 420}}};
+constexpr std::array<AtlasSize, kAtlasCount> kAtlasSizes{{{1280, 420},
+                                                          {1280, 420},
+                                                          {720, 540},
+                                                          {720, 540},
+                                                          {640, 520},
+                                                          {1024, 1024},
+                                                          {1024, 400},
+                                                          {560, 420},
+                                                          {1024, 2048}}};
 
 int launcherAtlas(ZibboSet set) { return set == ZibboSet::Classic ? kLauncher0 : kLauncher1; }
 int backgroundAtlas(ZibboSet set) { return set == ZibboSet::Classic ? kBackground0 : kBackground1; }
@@ -166,6 +194,41 @@ std::vector<Job> jobs() {
     items.push_back(item("Icons/life", IconPainter::life(), kInterface));
     return items;
   });
+  // The play screen's effects, in a few jobs so they paint side by side.
+  using E = EffectPainter;
+  out.push_back([] {
+    std::vector<Item> items;
+    for (int digit = 3; digit >= 1; --digit)
+      for (int pop = 0; pop < E::kCountdownPopFrames; ++pop)
+        items.push_back(item(frameKey(kCountdownPath, (3 - digit) * E::kCountdownPopFrames + pop),
+                             E::countdownDigit(digit, pop), kEffects, E::kCountdownPixelsPerUnit, {0.5f, 0.5f}, false));
+    return items;
+  });
+  out.push_back([] {
+    std::vector<Item> items;
+    for (int f = 0; f < E::kFireworkFrames; ++f)
+      items.push_back(item(frameKey(kFireworkPath, f), E::firework(f), kEffects, 100.0f, {0.5f, 0.5f}, false));
+    return items;
+  });
+  out.push_back([] {
+    std::vector<Item> items;
+    for (int f = 0; f < E::kWordFrames; ++f)
+      items.push_back(
+          item(frameKey(kBonusWordsPath, f), E::bonusWord(f), kEffects, E::kWordPixelsPerUnit, {0.5f, 0.5f}, false));
+    return items;
+  });
+  out.push_back([] {
+    std::vector<Item> items;
+    for (int f = 0; f < E::kStarFrames; ++f)
+      items.push_back(item(frameKey(kStarsPath, f), E::star(f), kEffects, E::kStarPixelsPerUnit, {0.5f, 0.5f}, false));
+    items.push_back(item(kAimDotPath, E::aimDot(), kEffects, E::kDotPixelsPerUnit));
+    items.push_back(item(kTapHandPath, E::tapHand(), kEffects, E::kDotPixelsPerUnit, {0.45f, 0.9f}));
+    for (GoodieTypes goodie : kPulsingGoodies)
+      for (int step = 0; step < E::kPulseFrames; ++step)
+        items.push_back(item(frameKey(pulsePath(goodie), step), E::goodiePulse(goodie, step), kEffects, 100.0f,
+                             {0.5f, 0.5f}, false));
+    return items;
+  });
   // The mascot's distinct poses; its animations step through them.
   using P = MascotPainter::Pose;
   using M = ZibboMoodEnum;
@@ -206,6 +269,25 @@ std::vector<SheetPlan> sheetPlans() {
   out.push_back(
       {kVisePath,
        {{"press", {frameKey(kVisePath, 0), frameKey(kVisePath, 1), frameKey(kVisePath, 2)}, 0.0f, true, {}}}});
+  const auto frames = [](std::string_view sheet, std::initializer_list<int> indices) {
+    std::vector<std::string> keys;
+    for (int i : indices) keys.push_back(frameKey(sheet, i));
+    return keys;
+  };
+  // Each digit pops in over its first half second and holds for the rest of it.
+  out.push_back(
+      {kCountdownPath, {{"count", frames(kCountdownPath, {0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8}), 4.0f, false, {}}}});
+  // The style bonus picks these frames itself.
+  out.push_back({kStarsPath, {{"sparkle", frames(kStarsPath, {0, 1, 2, 3, 4, 5, 6, 7}), 0.0f, true, {}}}});
+  out.push_back({kFireworkPath, {{"burst", frames(kFireworkPath, {0, 1, 2, 3, 4, 5, 6, 7}), 0.0f, true, {}}}});
+  out.push_back({kBonusWordsPath, {{"words", frames(kBonusWordsPath, {0, 1, 2, 3, 4, 5, 6, 7}), 0.0f, true, {}}}});
+  // The trigger "scale" swells the goodie once and settles back.
+  for (GoodieTypes goodie : kPulsingGoodies) {
+    const std::string sheet = pulsePath(goodie);
+    out.push_back({sheet,
+                   {{"idle", frames(sheet, {0}), 0.0f, true, {}},
+                    {"scale", frames(sheet, {1, 2, 3, 3, 2, 1, 2, 1, 0}), 18.0f, false, "idle"}}});
+  }
   const auto m = [](std::initializer_list<int> poses) {
     std::vector<std::string> keys;
     for (int p : poses) keys.push_back(p == 0 ? std::string(kMascotStillPath) : frameKey(kMascotPath, p));
@@ -407,9 +489,9 @@ std::vector<std::string> ArtLibrary::spritePaths() {
                          "UI/button red", "UI/button grey", "UI/button yellow", "UI/button blue", "UI/toggle on",
                          "UI/toggle off", "UI/close", "UI/pause", "UI/goodie slot"});
   for (int g = 0; g < 8; ++g) out.push_back("Goodies/" + std::string(enumName(static_cast<GoodieTypes>(g))));
-  out.insert(out.end(),
-             {"Goodies/classic stone", "Goodies/classic row builder", "Goodies/classic wildcard", "Icons/coin",
-              "Icons/life", kMascotStillPath, "Menu/background", "Menu/fog blue", "Menu/fog red"});
+  out.insert(out.end(), {"Goodies/classic stone", "Goodies/classic row builder", "Goodies/classic wildcard",
+                         "Icons/coin", "Icons/life", kMascotStillPath, "Menu/background", "Menu/fog blue",
+                         "Menu/fog red", kAimDotPath, kTapHandPath});
   return out;
 }
 

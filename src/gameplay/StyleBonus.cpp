@@ -6,6 +6,7 @@
 
 #include "core/TextFormat.h"
 #include "engine/GameObject.h"
+#include "engine/SpriteAnimator.h"
 #include "engine/World.h"
 #include "frontend/AudioClipExtension.h"
 #include "frontend/AudioManager.h"
@@ -18,6 +19,17 @@ namespace {
 GameObject* findObject(std::string_view name) {
   World* world = World::current();
   return world ? world->Find(name, FindInactive::Include) : nullptr;
+}
+
+// Shows that frame of the object's first animation and holds it there.
+void showFrame(const Ref<GameObject>& object, std::int32_t frame) {
+  GameObject* o = object.get();
+  auto* animator = o ? o->GetComponent<SpriteAnimator>() : nullptr;
+  const SpriteAnimation* clip = animator && animator->sheet() ? animator->sheet()->animation(0) : nullptr;
+  if (!clip || clip->frames.empty()) return;
+  const auto last = static_cast<std::int32_t>(clip->frames.size()) - 1;
+  animator->Play(0, std::clamp(frame, 0, last));
+  animator->Stop();
 }
 }  // namespace
 
@@ -104,7 +116,9 @@ void StyleBonus::draw() {
   for (std::size_t i = 0; i < starFrames.size(); ++i) {
     const std::int32_t frame = i == 0 ? f : std::max(0, f - 1);
     if (starFrames[i] != frame) starFrames[i] = frame;
+    showFrame(stars_[i], starFrames[i]);
   }
+  if (bonusPointsVisible) showFrame(bonusPoints_, bonusPointsFrame);
   place(starsContainer_, styleX, styleY);
   place(bonusPoints_, styleX, styleY);
   if (!fireworksActive) return;
@@ -117,6 +131,7 @@ void StyleBonus::draw() {
       fireworkFrames[i] = static_cast<std::int32_t>(std::floor(
           std::min((styleTimer - delay) / FIREWORK_DURATION * fireworkFramesCount, fireworkFramesCount - 1)));
       show(fireworks_[i], true);
+      showFrame(fireworks_[i], fireworkFrames[i]);
     } else if (styleTimer >= delay + FIREWORK_DURATION) {
       fireworkVisible[i] = false;
       show(fireworks_[i], false);

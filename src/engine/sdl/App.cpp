@@ -258,55 +258,62 @@ void App::applyScripted(double now) {
 }
 
 int App::run() {
-  using Steady = std::chrono::steady_clock;
-  auto last = Steady::now();
-  long frame = 0;
-  while (!quitRequested_) {
-    InputSnapshot& in = world_->input();
-    in.beginFrame();
-    display_->syncScreenSize(*world_);
-    if (options_.safeAreaInsets) {
-      const Rect& i = *options_.safeAreaInsets;  // left, top, right, bottom
-      in.safeArea = {i.x, i.height, static_cast<float>(in.screenWidth) - i.x - i.width,
-                     static_cast<float>(in.screenHeight) - i.y - i.height};
-    } else {
-      in.safeArea = {0, 0, static_cast<float>(in.screenWidth), static_cast<float>(in.screenHeight)};
-    }
-
-    // Headless runs take a fixed step and never sleep, so they repeat exactly.
-    float dt = kHeadlessFrameTime;
-    if (!options_.headless) {
-      const auto now = Steady::now();
-      dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-      last = now;
-    }
-    if (fakeClock_) fakeClock_->advance(dt);
-
-    pollEvents();
-    applyScripted(world_->time().time + dt);
-    try {
-      queue_->drain();
-      world_->step(dt);
-      display_->draw(*world_);
-      world_->endOfFrame();
-    } catch (const std::exception& e) {
-      log::error(std::string("frame failed: ") + e.what());
-    }
-    ++frame;
-    const bool last_frame = quitRequested_ || (options_.frames >= 0 && frame >= options_.frames);
-    if (last_frame && !options_.screenshot.empty() && !display_->saveScreenshot(options_.screenshot))
-      log::error("screenshot " + options_.screenshot + " could not be written");
-    display_->present();
-    if (last_frame) break;
-    if (!options_.headless && display_->software()) {
-      // No vsync to pace us: sleep to about 60 frames a second.
-      const auto spent = Steady::now() - last;
-      const auto budget = std::chrono::microseconds(16667);
-      if (spent < budget) std::this_thread::sleep_for(budget - spent);
-    }
+  while (runFrame()) {
   }
   shutdown();
   return 0;
+}
+
+bool App::runFrame() {
+  using Steady = std::chrono::steady_clock;
+  if (quitRequested_) return false;
+  if (frame_ == 0) frameStart_ = Steady::now();
+  InputSnapshot& in = world_->input();
+  in.beginFrame();
+  display_->syncScreenSize(*world_);
+  if (options_.safeAreaInsets) {
+    const Rect& i = *options_.safeAreaInsets;  // left, top, right, bottom
+    in.safeArea = {i.x, i.height, static_cast<float>(in.screenWidth) - i.x - i.width,
+                   static_cast<float>(in.screenHeight) - i.y - i.height};
+  } else {
+    in.safeArea = {0, 0, static_cast<float>(in.screenWidth), static_cast<float>(in.screenHeight)};
+  }
+
+  // Headless runs take a fixed step and never sleep, so they repeat exactly.
+  float dt = kHeadlessFrameTime;
+  if (!options_.headless) {
+    const auto now = Steady::now();
+    dt = std::min(0.1f, std::chrono::duration<float>(now - frameStart_).count());
+    frameStart_ = now;
+  }
+  if (fakeClock_) fakeClock_->advance(dt);
+
+  pollEvents();
+  applyScripted(world_->time().time + dt);
+  try {
+    queue_->drain();
+    world_->step(dt);
+    display_->draw(*world_);
+    world_->endOfFrame();
+  } catch (const std::exception& e) {
+    log::error(std::string("frame failed: ") + e.what());
+  }
+  ++frame_;
+  const bool last_frame = quitRequested_ || (options_.frames >= 0 && frame_ >= options_.frames);
+  if (last_frame && !options_.screenshot.empty() && !display_->saveScreenshot(options_.screenshot))
+    log::error("screenshot " + options_.screenshot + " could not be written");
+  display_->present();
+  if (last_frame) {
+    quitRequested_ = true;  // later calls run no more frames
+    return false;
+  }
+  if (!options_.headless && display_->software()) {
+    // No vsync to pace us: sleep to about 60 frames a second.
+    const auto spent = Steady::now() - frameStart_;
+    const auto budget = std::chrono::microseconds(16667);
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+  }
+  return true;
 }
 
 void App::shutdown() {

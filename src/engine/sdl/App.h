@@ -2,6 +2,7 @@
 // The game's process: SDL, the window, the services every facade reaches through the registry,
 // and the frame loop. Per frame: events into the input snapshot, the main-thread queue, the
 // world's update, drawing, the end of the frame, presenting.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,9 @@ class App {
   bool init();
   // Frames until the window closes, --frames is reached, a scripted quit, or quit().
   int run();
+  // One frame of run()'s loop; false once the app should stop. Lets a test play the app's own
+  // loop frame by frame; run() is this in a loop, then the quit callbacks and the store's flush.
+  bool runFrame();
   void quit() { quitRequested_ = true; }
 
   World& world() { return *world_; }
@@ -90,6 +94,8 @@ class App {
   bool quitRequested_ = false;
   bool inBackground_ = false;
   bool shutDown_ = false;
+  long frame_ = 0;
+  std::chrono::steady_clock::time_point frameStart_;
 };
 
 }  // namespace zibbo

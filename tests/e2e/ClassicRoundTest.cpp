@@ -1,0 +1,310 @@
+// Seeded Classic rounds played to their end through the game binary, with the hold-and-release
+// aim, from scripted pointer input: one fires straight up until it loses, the other replays
+// the committed shots of a won round. ZIBBO_UPDATE_GOLDEN=1 rewrites that script: a greedy bot
+// plays the round inside this process through the binary's own start-up and frame loop.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Bootstrap.h"
+#include "GreedyAim.h"
+#include "core/Log.h"
+#include "core/Services.h"
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "engine/sdl/App.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameplayManager.h"
+#include "gameplay/Gun.h"
+#include "gameplay/ZibboBoard.h"
+#include "profile/PlayerData.h"
+#include "store/SqliteStore.h"
+#include "support/TempDir.h"
+
+namespace zibbo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kClock = "2026-01-01T12:00:00+00:00";
+constexpr const char* kRandomSeed = "1";
+constexpr const char* kArgsPrefix = "# args: ";
+
+fs::path winScriptPath() { return fs::path(ZIBBO_SOURCE_DIR) / "tests" / "e2e" / "data" / "classic_win.input"; }
+
+bool updatingScripts() {
+  const char* v = std::getenv("ZIBBO_UPDATE_GOLDEN");
+  return v && std::string(v) == "1";
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// The game's command line a script names in its "# args: " line.
+std::vector<std::string> scriptArgs(const fs::path& script) {
+  std::ifstream in(script);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(kArgsPrefix, 0) == 0) return words(line.substr(std::string(kArgsPrefix).size()));
+  return {};
+}
+
+// A data folder whose store has the hold-and-release aim and the pause tip already shown, so
+// that the first press aims.
+void prepareDataDir(const fs::path& dir) {
+  auto store = SqliteStore::openInFolder(dir);
+  store->setInt(PlayerData::KEY_CONTROLS, toInt(Controls::ONE_TAP));
+  store->setInt(PlayerData::KEY_FIRST_TIME_HOW_TO_PAUSE, 1);
+  store->flush();
+  ASSERT_TRUE(store->waitForWrites());
+}
+
+struct GameRun {
+  int exitCode = -1;
+  std::vector<std::string> roundsOver;  // the text after "round over: ", in order
+  std::string tail;                     // the last lines, for failure messages
+};
+
+GameRun runGame(const fs::path& dataDir, const std::vector<std::string>& gameArgs, const fs::path& input) {
+  std::string cmd =
+      std::string(ZIBBO_EXE) + " --headless --data-dir '" + dataDir.string() + "' --input '" + input.string() + "'";
+  for (const std::string& a : gameArgs) cmd += " '" + a + "'";
+  cmd += " 2>&1";
+  GameRun run;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return run;
+  std::vector<std::string> last;
+  std::string line;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) {
+    line += buffer;
+    if (line.empty() || line.back() != '\n') continue;
+    if (const auto at = line.find("round over: "); at != std::string::npos)
+      run.roundsOver.push_back(line.substr(at + 12, line.size() - at - 13));
+    last.push_back(line);
+    if (last.size() > 30) last.erase(last.begin());
+    line.clear();
+  }
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  for (const std::string& l : last) run.tail += l;
+  return run;
+}
+
+TEST(ClassicRound, FiringStraightUpLosesTheRound) {
+  // This board is lost after ten shots up the middle, at about 12 s; the script fires 20 and quits.
+  const std::vector<std::string> args = {"--mode",  "classic", "--difficulty",  "0",         "--seed",   "1",
+                                         "--clock", kClock,    "--random-seed", kRandomSeed, "--frames", "1800"};
+  test::TempDir dir;
+  prepareDataDir(dir.path());
+  const fs::path input = dir / "straight_up.input";
+  {
+    std::ofstream out(input);
+    out << "# Presses well above the launcher: the hold-and-release aim points straight up.\n";
+    char line[64];
+    double t = 1.0;
+    for (int shot = 0; shot < 20; ++shot, t += 0.7) {
+      std::snprintf(line, sizeof line, "%.2f 270 200 down\n%.2f 270 200 up\n", t, t + 0.1);
+      out << line;
+    }
+    std::snprintf(line, sizeof line, "%.2f quit\n", t + 3.0);
+    out << line;
+  }
+  const GameRun run = runGame(dir.path(), args, input);
+  EXPECT_EQ(run.exitCode, 0) << run.tail;
+  ASSERT_FALSE(run.roundsOver.empty()) << "the round never ended:\n" << run.tail;
+  EXPECT_EQ(run.roundsOver.front().rfind("lost score ", 0), 0u) << run.roundsOver.front();
+  EXPECT_NE(run.roundsOver.front().find(" mode Classic used "), std::string::npos) << run.roundsOver.front();
+}
+
+TEST(ClassicRound, TheRecordedShotsWinTheRound) {
+  const fs::path script = winScriptPath();
+  ASSERT_TRUE(fs::exists(script)) << "no " << script << "; run with ZIBBO_UPDATE_GOLDEN=1 to write it";
+  const std::vector<std::string> args = scriptArgs(script);
+  ASSERT_FALSE(args.empty()) << script << " has no \"" << kArgsPrefix << "\" line";
+
+  test::TempDir dir;
+  prepareDataDir(dir.path());
+  const GameRun run = runGame(dir.path(), args, script);
+  EXPECT_EQ(run.exitCode, 0) << run.tail;
+  ASSERT_FALSE(run.roundsOver.empty()) << "the round never ended:\n" << run.tail;
+  EXPECT_EQ(run.roundsOver.front().rfind("won score ", 0), 0u) << run.roundsOver.front();
+  EXPECT_NE(run.roundsOver.front().find(" mode Classic used "), std::string::npos) << run.roundsOver.front();
+}
+
+// The rest plays rounds inside this process and writes the script.
+
+// A round the bot played: the script's event lines and how it ended.
+struct Played {
+  bool over = false;
+  bool won = false;
+  int shots = 0;
+  int aimsOff = 0;  // shots whose whole-pixel press turned the launcher over 0.01 off the bot's angle
+  long frames = 0;
+  std::vector<std::string> events;
+};
+
+constexpr int kShotLimit = 300;
+constexpr long kFrameLimit = 60L * 60 * 8;
+constexpr float kAimRadius = 3.0f;  // world units from the launcher to the pressed point
+
+std::vector<std::string> gameArgsFor(std::uint32_t seed, long frames) {
+  return {"--mode",  "classic", "--difficulty",  "0",         "--seed",   std::to_string(seed),
+          "--clock", kClock,    "--random-seed", kRandomSeed, "--frames", std::to_string(frames)};
+}
+
+// The window pixel of the point `kAimRadius` along the aim from the launcher. Headless, the
+// window and the screen have the same pixels; the screen counts rows from the bottom.
+SDL_Point pixelFor(World& world, float angle) {
+  const Camera* camera = Camera::main(world);
+  const Vec3 at{Gun::ZIBBO_NEXT_TO_FIRE_X_POSITION + kAimRadius * std::cos(angle),
+                Gun::ZIBBO_NEXT_TO_FIRE_Y_POSITION + kAimRadius * std::sin(angle), 0};
+  const Vec3 screen = camera->WorldToScreenPoint(at);
+  return {static_cast<int>(std::lround(screen.x)),
+          static_cast<int>(std::lround(static_cast<float>(world.input().screenHeight) - screen.y))};
+}
+
+void pushButton(Uint32 type, SDL_Point p) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = p.x;
+  e.button.y = p.y;
+  SDL_PushEvent(&e);
+}
+
+// Plays the round of `seed` with the bot, pressing and releasing through SDL's event queue as
+// a mouse would, and records each event at a time inside the frame that takes it.
+Played playWithBot(std::uint32_t seed) {
+  Played played;
+  ResetHooks::resetAll();
+  test::TempDir dir;
+  prepareDataDir(dir.path());
+  std::vector<std::string> args = gameArgsFor(seed, kFrameLimit);
+  args.insert(args.begin(), {"--headless", "--data-dir", dir.path().string()});
+  std::string error;
+  auto options = AppOptions::parse(args, error);
+  EXPECT_TRUE(options.has_value()) << error;
+  if (!options) return played;
+
+  log::Capture capture;
+  {
+    App app(std::move(*options));
+    if (!app.init()) {
+      std::string lines;
+      for (const std::string& l : capture.lines()) lines += l + "\n";
+      ADD_FAILURE() << "the app did not start:\n" << lines;
+      return played;
+    }
+    bootstrap(app);
+    World& world = app.world();
+    bool holding = false;
+    SDL_Point pressed{};
+    float chosen = 0;
+    char line[96];
+    auto record = [&](const char* kind, SDL_Point p) {
+      // This frame takes events due up to the time it ends: half a frame early is safely inside.
+      const double t = world.time().time + App::kHeadlessFrameTime * 0.5;
+      std::snprintf(line, sizeof line, "%.6f %d %d %s", t, p.x, p.y, kind);
+      played.events.emplace_back(line);
+    };
+    while (played.frames < kFrameLimit) {
+      GameManager* gm = GameManager::i();
+      GameplayManager* playfield = gm ? gm->getGameplayManager() : nullptr;
+      if (playfield && gm->state == GameState::Play && !gm->blockUpdateAndInput) {
+        Gun& gun = *playfield->gun;
+        if (holding) {
+          const float angle = gun.gunAngleRad;
+          if (std::abs(angle - chosen) > 0.01f) ++played.aimsOff;
+          pushButton(SDL_MOUSEBUTTONUP, pressed);
+          record("up", pressed);
+          holding = false;
+        } else if (playfield->gunEnabled && !playfield->gameOver && gun.isFiringEnabled() &&
+                   !playfield->zibboBoard->dying && played.shots < kShotLimit) {
+          chosen = test::GreedyAim::choose(*playfield);
+          pressed = pixelFor(world, chosen);
+          pushButton(SDL_MOUSEBUTTONDOWN, pressed);
+          record("down", pressed);
+          holding = true;
+          ++played.shots;
+        }
+      }
+      const bool goOn = app.runFrame();
+      ++played.frames;
+      if (capture.contains("round over: ")) {
+        played.over = true;
+        played.won = capture.contains("round over: won");
+        // The replay quits a second after the round's end.
+        std::snprintf(line, sizeof line, "%.6f quit", world.time().time + 1.0);
+        played.events.emplace_back(line);
+        played.frames += 60;
+        break;
+      }
+      if (!goOn) break;
+    }
+  }
+  ResetHooks::resetAll();
+  return played;
+}
+
+std::string scriptFor(std::uint32_t seed, const Played& played) {
+  std::string args;
+  // --frames: the round with its second up to the quit, and a second to spare.
+  for (const std::string& a : gameArgsFor(seed, played.frames + 60)) args += (args.empty() ? "" : " ") + a;
+  std::ostringstream out;
+  out << "# A Classic round won in " << played.shots << " shots with the hold-and-release aim.\n"
+      << "# Seed " << seed << ", difficulty 0 (Child), clock " << kClock << ", random seed " << kRandomSeed << ".\n"
+      << "# Each press and release, in window pixels, is where a greedy bot aimed while playing the same\n"
+      << "# round; rewritten by ClassicRound.WritesTheWinningScriptWhenAsked with ZIBBO_UPDATE_GOLDEN=1.\n"
+      << kArgsPrefix << args << "\n";
+  for (const std::string& e : played.events) out << e << "\n";
+  return out.str();
+}
+
+TEST(ClassicRound, WritesTheWinningScriptWhenAsked) {
+  if (!updatingScripts()) GTEST_SKIP() << "ZIBBO_UPDATE_GOLDEN=1 rewrites " << winScriptPath();
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    const Played played = playWithBot(seed);
+    std::printf("seed %u: %s after %d shots, %ld frames, %d aims off\n", seed,
+                played.won    ? "won"
+                : played.over ? "lost"
+                              : "unfinished",
+                played.shots, played.frames, played.aimsOff);
+    if (!played.won) continue;
+
+    // The binary must repeat the round from the script alone before it is kept.
+    test::TempDir dir;
+    const fs::path candidate = dir / "classic_win.input";
+    std::ofstream(candidate) << scriptFor(seed, played);
+    const fs::path dataDir = dir / "data";
+    fs::create_directories(dataDir);
+    prepareDataDir(dataDir);
+    const GameRun run = runGame(dataDir, scriptArgs(candidate), candidate);
+    ASSERT_EQ(run.exitCode, 0) << run.tail;
+    ASSERT_FALSE(run.roundsOver.empty()) << "the binary did not finish the round of seed " << seed << ":\n" << run.tail;
+    ASSERT_EQ(run.roundsOver.front().rfind("won ", 0), 0u)
+        << "the binary played the round of seed " << seed << " otherwise: " << run.roundsOver.front();
+    fs::create_directories(winScriptPath().parent_path());
+    fs::copy_file(candidate, winScriptPath(), fs::copy_options::overwrite_existing);
+    return;
+  }
+  FAIL() << "the bot won none of the seeds tried";
+}
+
+}  // namespace
+}  // namespace zibbo

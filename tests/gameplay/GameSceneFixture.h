@@ -1,0 +1,135 @@
+#pragma once
+// The scene "Game" as the app builds it, in a headless world: the game's painted art (painted
+// once for the suite), a memory profile, a fake clock, scripted ads and a fixed random source.
+// Frames are stepped with times exact in binary; taps go to a screen point.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "art/ArtLibrary.h"
+#include "core/Clock.h"
+#include "core/Services.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/RandomSource.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/GameSetup.h"
+#include "gameplay/ZibboSetVariables.h"
+#include "profile/PlayerData.h"
+#include "services/AdService.h"
+#include "services/FakeAdService.h"
+#include "store/KeyValueStore.h"
+#include "store/MemoryStore.h"
+
+namespace zibbo::testing {
+
+class GameSceneTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 64.0f;
+
+  static void SetUpTestSuite() {
+    ResetHooks::resetAll();
+    ArtLibrary::registerResources();
+    for (const std::string& path : ArtLibrary::spritePaths()) sprites().emplace_back(path, Resources::getSprite(path));
+    for (const std::string& path : ArtLibrary::sheetPaths()) sheets().emplace_back(path, Resources::getSheet(path));
+  }
+  static void TearDownTestSuite() {
+    sprites().clear();
+    sheets().clear();
+    ResetHooks::resetAll();
+  }
+
+  void SetUp() override {
+    ResetHooks::resetAll();
+    // The pictures painted for the suite come back after every reset.
+    for (const auto& [path, sprite] : sprites()) Resources::registerSprite(path, sprite);
+    for (const auto& [path, sheet] : sheets()) Resources::registerSheet(path, sheet);
+    ArtLibrary::registerTemplates(world, [](GameObject& o, ZibboSet, const SetArtValues& values) {
+      auto& variables = o.AddComponent<ZibboSetVariables>();
+      variables.energy0XPosition = values.energy0XPosition;
+      variables.energy100XPosition = values.energy100XPosition;
+    });
+    PlayerData::setFirstTimeHowToPauseShown(true);
+    PlayerData::setSfxActive(true);
+    world.registerScene(GameScene::kName, &GameScene::Build);
+    world.registerScene("Top Level Menu", [this](Scene&) { ++menuLoads; });
+  }
+  void TearDown() override {
+    world.UnloadAllScenes();
+    ResetHooks::resetAll();
+  }
+
+  // A new game of that mode with the piece set New, started and stepped through a frame.
+  GameManager& start(GameModeEnum mode = GameModeEnum::Classic, std::uint32_t seed = 1234) {
+    GameSetup::SetupNewGame(mode, DifficultyEnum::Medium, ZibboSet::New, false, 0, 0, 0);
+    GameSetup::seed = seed;
+    world.LoadSceneNow(GameScene::kName);
+    step();
+    GameManager* manager = GameManager::i();
+    EXPECT_NE(manager, nullptr);
+    return *manager;
+  }
+  void step(float dt = kFrame) {
+    world.step(dt);
+    world.endOfFrame();
+    world.input().beginFrame();
+  }
+  void steps(int n, float dt = kFrame) {
+    for (int i = 0; i < n; ++i) step(dt);
+  }
+
+  GameObject* find(std::string_view name) { return world.Find(name, FindInactive::Include); }
+  // Where an object's origin is on the screen (pixels from the bottom-left).
+  Vec2 onScreen(const GameObject& o) {
+    const Camera* camera = Camera::forLayer(world, o.layer());
+    const Vec3 p = camera->WorldToScreenPoint(o.transform().position());
+    return {p.x, p.y};
+  }
+  void pointerDown(Vec2 at) {
+    world.input().pointerPosition = at;
+    world.input().pointerDown = world.input().pointerHeld = true;
+    step();
+  }
+  void pointerUp(Vec2 at) {
+    world.input().pointerPosition = at;
+    world.input().pointerHeld = false;
+    world.input().pointerUp = true;
+    step();
+  }
+  void tap(Vec2 at) {
+    pointerDown(at);
+    pointerUp(at);
+  }
+  void tap(const GameObject& o) { tap(onScreen(o)); }
+
+  MemoryStore store;
+  ScopedService<KeyValueStore> storeGuard{&store};
+  FakeClock clock;
+  ScopedService<Clock> clockGuard{&clock};
+  RandomSource random{7};
+  ScopedService<RandomSource> randomGuard{&random};
+  FakeAdService ads;
+  ScopedService<AdService> adsGuard{&ads};
+  World world{&clock};
+  int menuLoads = 0;
+
+ private:
+  static std::vector<std::pair<std::string, std::shared_ptr<const Sprite>>>& sprites() {
+    static std::vector<std::pair<std::string, std::shared_ptr<const Sprite>>> all;
+    return all;
+  }
+  static std::vector<std::pair<std::string, std::shared_ptr<const SpriteSheet>>>& sheets() {
+    static std::vector<std::pair<std::string, std::shared_ptr<const SpriteSheet>>> all;
+    return all;
+  }
+};
+
+}  // namespace zibbo::testing
