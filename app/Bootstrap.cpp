@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
@@ -80,13 +81,15 @@ void setUpFirstGame(const AppOptions& options) {
 
 void bootstrap(App& app) {
   World& world = app.world();
-  // Pictures and sounds are made at start-up; nothing is read from files.
+  // Pictures and sounds are made at start-up, side by side; nothing is read from files. The
+  // sound only fills the clip registry, which nothing reads until the scenes start.
+  std::thread sound([] { SoundLibrary::registerAll(); });
   ArtLibrary::registerAll(world, [](GameObject& object, ZibboSet, const SetArtValues& values) {
     auto& variables = object.AddComponent<ZibboSetVariables>();
     variables.energy0XPosition = values.energy0XPosition;
     variables.energy100XPosition = values.energy100XPosition;
   });
-  SoundLibrary::registerAll();
+  sound.join();
   world.registerScene("Title", [](Scene& scene) {
     GameObject& cam = scene.CreateObject("Main Camera");
     auto& camera = cam.AddComponent<Camera>();

@@ -1,5 +1,6 @@
 // One frame of the play screen, update and draw, with every cell of the board filled, drawn by
-// the software renderer at 540x960. Goal: a median of 4 ms or less.
+// the software renderer at 540x960. Goal: a median of 4 ms or less. To see where a frame goes:
+// ZIBBO_DRAW_LIST=1 lists the largest sprites, ZIBBO_HIDE=name,name switches objects off.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,12 @@
 #include "core/Services.h"
 #include "engine/RandomSource.h"
 #include "engine/World.h"
+#include "engine/FrameRenderer.h"
+#include "engine/RecordingRenderBackend.h"
+#include "engine/Renderer.h"
+#include "engine/GameObject.h"
+#include <cmath>
+#include <cstdlib>
 #include "engine/sdl/SdlDisplay.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameScene.h"
@@ -59,6 +66,36 @@ void BM_PlayScreenFrame(benchmark::State& state) {
   for (int cell = 0; cell < 117; ++cell) types += static_cast<char>('1' + (cell % 9 + cell / 9) % 7);
   gm->getGameplayManager()->zibboBoard->updateFromString(types, moods, sets, starters);
 
+  if (const char* hide = std::getenv("ZIBBO_HIDE")) {
+    std::string names = hide;
+    std::size_t at = 0;
+    while (at <= names.size()) {
+      const std::size_t comma = std::min(names.find(',', at), names.size());
+      if (GameObject* o = world.Find(names.substr(at, comma - at), FindInactive::Include)) o->SetActive(false);
+      at = comma + 1;
+    }
+  }
+  if (std::getenv("ZIBBO_DRAW_LIST")) {
+    RecordingRenderBackend rec;
+    FrameRenderer fr;
+    fr.render(world, rec);
+    struct Big { double area; std::string name; };
+    std::vector<Big> bigs;
+    double total = 0;
+    int texts = 0, lines = 0;
+    for (const auto& c : rec.draws()) {
+      if (c.kind == RecordingRenderBackend::Kind::Text) ++texts;
+      if (c.kind == RecordingRenderBackend::Kind::Line) ++lines;
+      if (c.kind != RecordingRenderBackend::Kind::Sprite) continue;
+      const auto& k = c.sprite.corners;
+      const double a = std::abs((k[1].x - k[0].x) * (k[3].y - k[0].y));
+      total += a;
+      bigs.push_back({a, c.source ? c.source->gameObject().name() : "?"});
+    }
+    std::sort(bigs.begin(), bigs.end(), [](const Big& x, const Big& y) { return x.area > y.area; });
+    std::printf("sprite pixels %.0f in %zu sprites, %d texts, %d lines\n", total, bigs.size(), texts, lines);
+    for (std::size_t i = 0; i < 25 && i < bigs.size(); ++i) std::printf("  %8.0f %s\n", bigs[i].area, bigs[i].name.c_str());
+  }
   auto display = SdlDisplay::offscreen(540, 960);
   if (!display) {
     state.SkipWithError("no software renderer");

@@ -1,6 +1,7 @@
-// Whole-process figures: start of `zibbo --headless --frames 1` to its exit (which bounds the
-// first presented frame of play, as the app starts straight into a game) and the peak resident
-// memory of that process; the same over two seconds of play. Goals: 150 ms, 40 MB.
+// Whole-process figures of `zibbo --headless`, which starts straight into a game: from the
+// start of the process to its first presented frame of play (the line the app logs then), and
+// the peak resident memory of the process over one frame and over two seconds of play.
+// Goals: 150 ms to the first frame, 40 MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,41 +16,66 @@
 
 namespace {
 
-long runOnce(const std::string& dataDir, long frames, double& seconds) {
+struct Run {
+  double firstFrameSeconds = 0;
+  double exitSeconds = 0;
+  long peakKb = 0;
+};
+
+Run runOnce(const std::string& dataDir, long frames) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
+    dup2(pipeFds[1], STDERR_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
     const std::string f = std::to_string(frames);
     execl(ZIBBO_EXE, ZIBBO_EXE, "--headless", "--frames", f.c_str(), "--data-dir", dataDir.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(pipeFds[1]);
+  Run run;
+  std::string pending;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+    pending.append(buffer, static_cast<std::size_t>(n));
+    if (run.firstFrameSeconds == 0 && pending.find("first frame presented") != std::string::npos)
+      run.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (pending.size() > 65536) pending.erase(0, pending.size() - 64);
+  }
+  close(pipeFds[0]);
   int status = 0;
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
-  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return usage.ru_maxrss;  // kilobytes
+  run.exitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.peakKb = usage.ru_maxrss;
+  return run;
 }
 
 void runGame(benchmark::State& state, long frames, const char* what) {
   const auto dir = std::filesystem::temp_directory_path() / ("zibbo-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   long peakKb = 0;
-  double best = 1e9;
+  double bestFirst = 1e9, bestExit = 1e9;
   for (auto _ : state) {
-    double seconds = 0;
-    peakKb = std::max(peakKb, runOnce(dir.string(), frames, seconds));
-    best = std::min(best, seconds);
-    state.SetIterationTime(seconds);
+    const Run run = runOnce(dir.string(), frames);
+    peakKb = std::max(peakKb, run.peakKb);
+    bestFirst = std::min(bestFirst, run.firstFrameSeconds);
+    bestExit = std::min(bestExit, run.exitSeconds);
+    state.SetIterationTime(run.firstFrameSeconds);
   }
   state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
-  std::printf("%s: best %.0f ms, peak %.1f MB (goals: 150 ms to the first frame, 40 MB)\n", what, best * 1000.0,
-              static_cast<double>(peakKb) / 1024.0);
+  std::printf("%s: first frame of play after %.0f ms (best), exit after %.0f ms, peak %.1f MB "
+              "(goals: 150 ms, 40 MB)\n",
+              what, bestFirst * 1000.0, bestExit * 1000.0, static_cast<double>(peakKb) / 1024.0);
   std::filesystem::remove_all(dir);
 }
 
-void StartToFirstFrame(benchmark::State& state) { runGame(state, 1, "start to the first frame of play"); }
-void StartAndTwoSecondsOfFrames(benchmark::State& state) { runGame(state, 120, "start and two seconds of play"); }
+void StartToFirstFrame(benchmark::State& state) { runGame(state, 1, "one frame"); }
+void StartAndTwoSecondsOfFrames(benchmark::State& state) { runGame(state, 120, "two seconds of play"); }
 
 }  // namespace
 

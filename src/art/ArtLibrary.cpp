@@ -46,7 +46,9 @@ std::string pulsePath(GoodieTypes goodie) { return "Goodies/" + std::string(enum
 struct Item {
   std::string key;
   bool publish = true;
-  Canvas canvas;
+  // Straight alpha, 8 bits a channel: a painted canvas is four times the size, so it goes as
+  // soon as it is painted.
+  Image picture;
   float pixelsPerUnit = 100.0f;
   Vec2 pivot{0.5f, 0.5f};
   int atlas = 0;
@@ -102,7 +104,7 @@ Item item(std::string key, Canvas canvas, int atlas, float ppu = 100.0f, Vec2 pi
   Item i;
   i.key = std::move(key);
   i.publish = publish;
-  i.canvas = std::move(canvas);
+  i.picture = canvas.toImage();
   i.pixelsPerUnit = ppu;
   i.pivot = pivot;
   i.atlas = atlas;
@@ -194,29 +196,24 @@ std::vector<Job> jobs() {
     items.push_back(item("Icons/life", IconPainter::life(), kInterface));
     return items;
   });
-  // The play screen's effects, in a few jobs so they paint side by side.
+  // The play screen's effects, a job a frame: the lettered ones are the slowest pictures.
   using E = EffectPainter;
-  out.push_back([] {
-    std::vector<Item> items;
-    for (int digit = 3; digit >= 1; --digit)
-      for (int pop = 0; pop < E::kCountdownPopFrames; ++pop)
-        items.push_back(item(frameKey(kCountdownPath, (3 - digit) * E::kCountdownPopFrames + pop),
-                             E::countdownDigit(digit, pop), kEffects, E::kCountdownPixelsPerUnit, {0.5f, 0.5f}, false));
-    return items;
-  });
-  out.push_back([] {
-    std::vector<Item> items;
-    for (int f = 0; f < E::kFireworkFrames; ++f)
-      items.push_back(item(frameKey(kFireworkPath, f), E::firework(f), kEffects, 100.0f, {0.5f, 0.5f}, false));
-    return items;
-  });
-  out.push_back([] {
-    std::vector<Item> items;
-    for (int f = 0; f < E::kWordFrames; ++f)
-      items.push_back(
-          item(frameKey(kBonusWordsPath, f), E::bonusWord(f), kEffects, E::kWordPixelsPerUnit, {0.5f, 0.5f}, false));
-    return items;
-  });
+  for (int digit = 3; digit >= 1; --digit)
+    for (int pop = 0; pop < E::kCountdownPopFrames; ++pop)
+      out.push_back([digit, pop] {
+        return std::vector<Item>{item(frameKey(kCountdownPath, (3 - digit) * E::kCountdownPopFrames + pop),
+                                      E::countdownDigit(digit, pop), kEffects, E::kCountdownPixelsPerUnit,
+                                      {0.5f, 0.5f}, false)};
+      });
+  for (int f = 0; f < E::kFireworkFrames; ++f)
+    out.push_back([f] {
+      return std::vector<Item>{item(frameKey(kFireworkPath, f), E::firework(f), kEffects, 100.0f, {0.5f, 0.5f}, false)};
+    });
+  for (int f = 0; f < E::kWordFrames; ++f)
+    out.push_back([f] {
+      return std::vector<Item>{
+          item(frameKey(kBonusWordsPath, f), E::bonusWord(f), kEffects, E::kWordPixelsPerUnit, {0.5f, 0.5f}, false)};
+    });
   out.push_back([] {
     std::vector<Item> items;
     for (int f = 0; f < E::kStarFrames; ++f)
@@ -330,9 +327,12 @@ Painted paintAll(unsigned threads) {
   ParallelJobs write;
   for (auto& group : results)
     for (Item& it : group) {
-      it.index = atlases[static_cast<std::size_t>(it.atlas)]->reserve(it.canvas.width(), it.canvas.height(),
+      it.index = atlases[static_cast<std::size_t>(it.atlas)]->reserve(it.picture.width, it.picture.height,
                                                                       it.pixelsPerUnit, it.pivot, it.key);
-      write.add([&atlases, &it] { atlases[static_cast<std::size_t>(it.atlas)]->write(it.index, it.canvas); });
+      write.add([&atlases, &it] {
+        atlases[static_cast<std::size_t>(it.atlas)]->write(it.index, it.picture);
+        it.picture = Image();
+      });
     }
   for (auto& a : atlases) allocate.add([&a] { a->allocate(); });
   allocate.run(threads);

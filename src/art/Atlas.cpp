@@ -47,6 +47,16 @@ void Atlas::write(int index, const Canvas& canvas) {
   canvas.writeTo(pixels_, e.x, e.y);
 }
 
+void Atlas::write(int index, const Image& picture) {
+  if (!allocated_ || image_ || index < 0 || static_cast<std::size_t>(index) >= entries_.size())
+    throw std::logic_error("Atlas:write");
+  const Entry& e = entries_[static_cast<std::size_t>(index)];
+  if (picture.width != e.width || picture.height != e.height) throw std::logic_error("Atlas:write");
+  if (picture.empty()) return;
+  for (int y = 0; y < e.height; ++y)
+    std::copy_n(picture.pixel(0, y), static_cast<std::size_t>(e.width) * 4, pixels_.pixel(e.x, e.y + y));
+}
+
 void Atlas::build() {
   if (!allocated_ || image_) throw std::logic_error("Atlas:build");
   image_ = std::make_shared<const Image>(std::move(pixels_));

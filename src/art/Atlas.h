@@ -24,6 +24,8 @@ class Atlas {
   void allocate();
   // Writes the canvas into its place, after allocate(); the sizes must match.
   void write(int index, const Canvas& canvas);
+  // The same for a picture already in straight alpha.
+  void write(int index, const Image& picture);
   // Makes the sprites; call once, after the last write.
   void build();
   const std::shared_ptr<const Sprite>& sprite(int index) const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 
@@ -219,12 +220,64 @@ float StrokeLettering::width(std::string_view text, float height, float weight) 
   return text.empty() ? 0.0f : w - kGap * height;
 }
 
-void StrokeLettering::paint(Canvas& canvas, const Shape& shape, const Style& style) {
+namespace {
+
+// The shape's distances sampled once at the pixel centres around it, so that the four passes
+// of a word (shadow, outline, fill, shine) do not each measure every stroke again. Between
+// centres the distance is interpolated; outside the sampled box it is measured.
+class SampledShape {
+ public:
+  SampledShape(const StrokeLettering::Shape& shape, sdf::Box area, float reach, int canvasWidth, int canvasHeight)
+      : shape_(&shape) {
+    x0_ = std::max(0, static_cast<int>(std::floor(area.x0)));
+    y0_ = std::max(0, static_cast<int>(std::floor(area.y0)));
+    w_ = std::max(0, std::min(canvasWidth, static_cast<int>(std::ceil(area.x1))) - x0_);
+    h_ = std::max(0, std::min(canvasHeight, static_cast<int>(std::ceil(area.y1))) - y0_);
+    d_ = std::make_shared<std::vector<float>>(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_));
+    // Far from every stroke a distance vouches for the next pixels of its row (it changes by at
+    // most one a pixel): they get that bound, which keeps them outside whatever pass reads them.
+    const float far = reach + 2.0f;
+    for (int y = 0; y < h_; ++y) {
+      float* row = &(*d_)[static_cast<std::size_t>(y) * w_];
+      for (int x = 0; x < w_; ++x) {
+        const float d = shape(static_cast<float>(x0_ + x) + 0.5f, static_cast<float>(y0_ + y) + 0.5f);
+        row[x] = d;
+        for (int i = 1; d - static_cast<float>(i) >= far && x + 1 < w_; ++i) row[++x] = d - static_cast<float>(i);
+      }
+    }
+  }
+  float operator()(float x, float y) const {
+    const float fx = x - 0.5f - static_cast<float>(x0_), fy = y - 0.5f - static_cast<float>(y0_);
+    const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+    if (ix < 0 || iy < 0 || ix + 1 >= w_ || iy + 1 >= h_) {
+      if (ix >= 0 && iy >= 0 && ix < w_ && iy < h_ && fx == static_cast<float>(ix) && fy == static_cast<float>(iy))
+        return at(ix, iy);
+      return (*shape_)(x, y);
+    }
+    const float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
+    const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
+    const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
+    return top + (bottom - top) * ty;
+  }
+  sdf::Box bounds() const { return shape_->bounds(); }
+
+ private:
+  float at(int x, int y) const { return (*d_)[static_cast<std::size_t>(y) * w_ + x]; }
+  const StrokeLettering::Shape* shape_;
+  int x0_ = 0, y0_ = 0, w_ = 0, h_ = 0;
+  std::shared_ptr<std::vector<float>> d_;
+};
+
+}  // namespace
+
+void StrokeLettering::paint(Canvas& canvas, const Shape& strokes, const Style& style) {
   using sdf::Offset;
-  const sdf::Box b = shape.bounds();
-  const Offset<Shape> rim{shape, style.outlineWidth};
+  const sdf::Box b = strokes.bounds();
+  const float reach = std::max(style.outlineWidth, 0.0f) + std::max(style.shadowDrop, 0.0f) + 4.0f;
+  const SampledShape shape(strokes, b.grown(reach), reach, canvas.width(), canvas.height());
+  const Offset<SampledShape> rim{shape, style.outlineWidth};
   if (style.shadow.a > 0)
-    canvas.fill(sdf::Moved<Offset<Shape>>{rim, 0, style.shadowDrop}, style.shadow, Blend::Over,
+    canvas.fill(sdf::Moved<Offset<SampledShape>>{rim, 0, style.shadowDrop}, style.shadow, Blend::Over,
                 std::max(1.0f, style.shadowDrop * 0.6f));
   canvas.fill(rim, style.outline);
   if (style.across)
@@ -233,7 +286,7 @@ void StrokeLettering::paint(Canvas& canvas, const Shape& shape, const Style& sty
     canvas.fill(shape, paint::Linear(style.fill, 0, b.y0, 0, b.y1));
   if (style.shine > 0) {
     const float mid = (b.y0 + b.y1) * 0.5f;
-    const auto upper = Offset<Shape>{shape, -shape.radius * 0.3f} & sdf::HalfPlane{0, mid, 0, 1};
+    const auto upper = Offset<SampledShape>{shape, -strokes.radius * 0.3f} & sdf::HalfPlane{0, mid, 0, 1};
     canvas.fill(upper, Palette::cream().withAlpha(style.shine), Blend::Atop, 1.5f);
   }
 }

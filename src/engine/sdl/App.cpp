@@ -303,6 +303,8 @@ bool App::runFrame() {
   if (last_frame && !options_.screenshot.empty() && !display_->saveScreenshot(options_.screenshot))
     log::error("screenshot " + options_.screenshot + " could not be written");
   display_->present();
+  // Start-up measurements read this line.
+  if (frame_ == 1) log::info("first frame presented");
   if (last_frame) {
     quitRequested_ = true;  // later calls run no more frames
     return false;

@@ -15,8 +15,8 @@ namespace {
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr std::uint64_t kSweepEvery = 60;
 constexpr std::size_t kMaxTextTextures = 1024;
-// Stretched copies: only of modest sizes, dropped like text when not drawn.
-constexpr int kMaxStretchedArea = 256 * 256;
+// Stretched copies, up to about a screenful, dropped like text when not drawn.
+constexpr int kMaxStretchedArea = 1024 * 1024;
 constexpr std::uint64_t kStretchedKeepFrames = 120;
 
 std::uint8_t byte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
@@ -105,6 +105,7 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
         ++s;
       }
     }
+    std::erase_if(opaqueRects_, [&](const auto& entry) { return entry.first.image == image.get(); });
   }
   ImageTexture entry;
   entry.image = image;
@@ -124,6 +125,19 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
                std::to_string(image->height) + ": " + SDL_GetError());
   }
   return &images_.emplace(image.get(), std::move(entry)).first->second;
+}
+
+bool SdlRenderBackend::opaqueRect(const Sprite& sprite) {
+  const StretchKey key{sprite.image().get(), sprite.x(), sprite.y(), sprite.width(), sprite.height(), 0, 0};
+  auto [it, fresh] = opaqueRects_.try_emplace(key, false);
+  if (fresh) {
+    const Image& image = *sprite.image();
+    bool opaque = sprite.width() > 0 && sprite.height() > 0;
+    for (int y = sprite.y(); y < sprite.y() + sprite.height() && opaque; ++y)
+      for (int x = sprite.x(); x < sprite.x() + sprite.width() && opaque; ++x) opaque = image.pixel(x, y)[3] == 255;
+    it->second = opaque;
+  }
+  return it->second;
 }
 
 SDL_Texture* SdlRenderBackend::stretched(const Sprite& sprite, int width, int height) {
@@ -160,7 +174,7 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
   const auto& [tl, tr, br, bl] = d.corners;
   const SDL_Color tint = sdlColor(d.tint);
   // Blending costs most of a software frame; an opaque picture drawn opaque can do without.
-  const bool blend = !entry->opaque || tint.a != 255;
+  const bool blend = tint.a != 255 || !(entry->opaque || opaqueRect(*d.sprite));
   SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 
   const bool axisAligned = near(tl.y, tr.y) && near(bl.y, br.y) && near(tl.x, bl.x) && near(tr.x, br.x);
@@ -173,8 +187,9 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
     // Whole pixels as the software renderer takes them, so a copy lands where the original would.
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     const bool stretching = w != s.width() || h != s.height();
-    if (software_ && blend && flip == 0 && stretching && w > 0 && h > 0 && w * h <= kMaxStretchedArea)
+    if (software_ && flip == 0 && stretching && w > 0 && h > 0 && w * h <= kMaxStretchedArea)
       if (SDL_Texture* copy = stretched(s, w, h)) {
+        SDL_SetTextureBlendMode(copy, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(copy, tint.a);
         const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};

@@ -67,6 +67,8 @@ class SdlRenderBackend : public RenderBackend {
   };
 
   const ImageTexture* imageTexture(const std::shared_ptr<const Image>& image);
+  // Whether the sprite's own rectangle is opaque, though its atlas may not be.
+  bool opaqueRect(const Sprite& sprite);
   SDL_Texture* stretched(const Sprite& sprite, int width, int height);
   const TextTexture* textTexture(const TextDraw& draw, int pixelSize);
   void drawUnderline(const TextDraw& draw, int pixelSize, float width);
@@ -78,6 +80,7 @@ class SdlRenderBackend : public RenderBackend {
   std::unordered_map<const Image*, ImageTexture> images_;
   std::unordered_map<std::string, TextTexture> texts_;
   std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
+  std::unordered_map<StretchKey, bool, StretchHash> opaqueRects_;
   bool software_ = false;
   std::uint64_t frame_ = 0;
   std::string key_;
