@@ -204,6 +204,10 @@ std::optional<std::string> LocalRemoteConfigService::download(RemoteConfigFailur
     const auto path = inDataFolder(name);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
+      if (options_.source.empty() && !options_.published.empty()) {
+        log::info("RemoteConfig: no " + path.string() + ", taking the values published with this build");
+        return options_.published;
+      }
       log::info("RemoteConfig: no " + path.string() + ", keeping the active values");
       return std::nullopt;
     }

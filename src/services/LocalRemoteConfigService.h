@@ -31,6 +31,9 @@ class LocalRemoteConfigService final : public RemoteConfigService {
     std::filesystem::path dataFolder;
     // A file (relative to the data folder, or absolute) or an http(s) URL; empty: kDefaultFileName.
     std::string source;
+    // The values the studio publishes with this build: what a fetch brings when no source is
+    // named and the data folder holds no kDefaultFileName.
+    std::string published;
     double requestTimeoutSeconds = 10.0;
     std::size_t maxBytes = 1u << 20;
     // At most this many fetches in any window; more fail as throttled until the oldest ages out.

@@ -73,6 +73,27 @@ TEST_F(LocalRemoteConfigTest, ValuesFromTheFileAreActivatedAndServeTheNextRunOff
   EXPECT_EQ(nextRun.GetLong("MaxLives"), 7) << "a failed fetch keeps the active values";
 }
 
+// The build's published values stand in for a missing file; a file, or a named source, wins.
+TEST_F(LocalRemoteConfigTest, ThePublishedValuesServeWhenTheDataFolderHasNone) {
+  Options published = fileOptions();
+  published.published = R"({"LaserAimMode": "on"})";
+  {
+    LocalRemoteConfigService service(published, nullptr, clock);
+    EXPECT_TRUE(fetch(service));
+    EXPECT_EQ(service.GetString("LaserAimMode"), "on");
+  }
+  write("remote_config.json", R"({"LaserAimMode": "awarded"})");
+  {
+    LocalRemoteConfigService service(published, nullptr, clock);
+    EXPECT_TRUE(fetch(service));
+    EXPECT_EQ(service.GetString("LaserAimMode"), "awarded");
+  }
+  Options named = published;
+  named.source = "elsewhere.json";
+  LocalRemoteConfigService service(named, nullptr, clock);
+  EXPECT_FALSE(fetch(service));
+}
+
 TEST_F(LocalRemoteConfigTest, BrokenValuesFailTheFetchAndKeepWhatWasActive) {
   write("remote_config.json", R"({"MaxLives": 9})");
   LocalRemoteConfigService service(fileOptions(), nullptr, clock);

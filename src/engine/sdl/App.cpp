@@ -11,6 +11,7 @@
 #include "core/MainThreadQueue.h"
 #include "core/Services.h"
 #include "core/Settings.h"
+#include "core/data/Data.h"
 #include "engine/AudioBackend.h"
 #include "engine/AudioClipRegistry.h"
 #include "engine/DataFolder.h"
@@ -107,8 +108,9 @@ bool App::init() {
   random_ = std::make_unique<RandomSource>(options_.randomSeed ? *options_.randomSeed
                                            : options_.headless ? RandomSource::kHeadlessSeed
                                                                : RandomSource::entropySeed());
-  remoteConfig_ = std::make_unique<LocalRemoteConfigService>(
-      LocalRemoteConfigService::optionsFromSettings(*settings_, dir), http_.get(), *clock_);
+  auto remoteOptions = LocalRemoteConfigService::optionsFromSettings(*settings_, dir);
+  remoteOptions.published = std::string(data::get("remote_config.json"));
+  remoteConfig_ = std::make_unique<LocalRemoteConfigService>(std::move(remoteOptions), http_.get(), *clock_);
   // The cloud backend on the desktop: analytics lines, sign-in and the database in the data folder.
   analytics_ = std::make_unique<LocalAnalyticsService>(dir, clock_.get());
   cloudApp_ = std::make_unique<LocalCloudApp>(*queue_);
