@@ -33,10 +33,11 @@ std::optional<std::int64_t> wholeNumber(const std::string& text) {
   return value;
 }
 
-// The game the app starts with: a saved game to resume, or a new one of --mode, --difficulty
-// and --seed (Classic, Medium, piece set New by default).
-void setUpFirstGame(const AppOptions& options) {
-  if (GameManager::HasValidSave()) {
+// The game the app starts with, and the one a return to the menus starts: a saved game to
+// resume (at start only), or a new one of --mode, --difficulty and --seed (Classic, Medium,
+// piece set New by default).
+void setUpFirstGame(const AppOptions& options, bool resumeSavedGame) {
+  if (resumeSavedGame && GameManager::HasValidSave()) {
     const auto mode = enumFromInt<GameModeEnum>(PlayerPrefsEx::GetInt("options.mode"));
     const auto difficulty = enumFromInt<DifficultyEnum>(PlayerPrefsEx::GetInt("options.difficulty"));
     const auto set = enumFromInt<ZibboSet>(PlayerPrefsEx::GetInt("options.zibboSet"));
@@ -116,14 +117,14 @@ void bootstrap(App& app) {
   // Until the menus exist, a return to the menus starts the next game straight away.
   for (const char* menu : {"Top Level Menu", "MainSlidingMenu"})
     world.registerScene(menu, [options = app.options()](Scene& scene) {
-      setUpFirstGame(options);
+      setUpFirstGame(options, false);
       scene.world().LoadScene(GameScene::kName);
     });
   if (!app.options().scene.empty()) {
     world.LoadScene(app.options().scene);
     return;
   }
-  setUpFirstGame(app.options());
+  setUpFirstGame(app.options(), true);
   world.LoadScene(GameScene::kName);
 }
 
