@@ -13,66 +13,38 @@
 #include "engine/World.h"
 #include "gameplay/Aimer.h"
 #include "gameplay/GameConstants.h"
-#include "gameplay/GameManagerInterface.h"
 #include "gameplay/GameSetup.h"
 #include "gameplay/GameStats.h"
 #include "gameplay/GameplayManager.h"
 #include "gameplay/Gun.h"
-#include "gameplay/Options.h"
-#include "gameplay/StyleBonus.h"
 #include "gameplay/Vise.h"
 #include "gameplay/Zibbo.h"
 #include "gameplay/ZibboBoard.h"
 #include "store/KeyValueStore.h"
 #include "store/MemoryStore.h"
+#include "support/FakeGameManager.h"
 
 namespace {
 
 using namespace zibbo;
+using testing::FakeGameManager;
 using S = ZibboStateEnum;
 using T = ZibboTypeEnum;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-class BenchGameManager : public GameManagerInterface {
- public:
-  BenchGameManager() : options_(this), stats_(this), style_(this) {}
-  Options& options() override { return options_; }
-  GameStats& gameStats() override { return stats_; }
-  Puzzle* puzzle() override { return nullptr; }
-  Story* story() override { return nullptr; }
-  Tutorial* tutorial() override { return nullptr; }
-  GameplayManager* getGameplayManager() override { return playfield; }
-  bool continuingFromSavedGame() const override { return false; }
-  std::int32_t numGamesWithoutRestarting() const override { return 0; }
-  bool OldAimEnabled() const override { return false; }
-  bool IsSocialLoggedIn() const override { return false; }
-  void updatePushRoofCount(std::int32_t, bool) override {}
-  void FlashViseGoodie() override {}
-  bool LaserAimEnabled() const override { return laserAim; }
-  float randomNumber(float min, float) override { return min; }
-  std::int32_t randomInt(std::int32_t min, std::int32_t) override { return min; }
-  StyleBonus& style() { return style_; }
-  GameplayManager* playfield = nullptr;
-  bool laserAim = true;
-
- private:
-  Options options_;
-  GameStats stats_;
-  StyleBonus style_;
-};
 
 // A world with an aim line, a profile in memory and one playfield whose top `rows` rows are
 // filled with random characters.
 class Playfield {
  public:
   Playfield() {
-    GameConstants::setPlayGeometry(-2.6757049f);
+    GameConstants::setPlayGeometry(testing::kTopEdgeOfGun);
     GameSetup::SetupNewGame(GameModeEnum::Classic, DifficultyEnum::Easy, ZibboSet::Classic, false, 0, 0, 0);
     GameObject& aimer = world.CreateObject("Aimer");
     aimer.AddComponent<LineRenderer>();
     aimer.AddComponent<Aimer>();
-    gm = std::make_unique<BenchGameManager>();
+    gm = std::make_unique<FakeGameManager>();
+    gm->laserAim = true;
   }
 
   void newRound(std::uint32_t seed, std::int32_t rows) {
@@ -81,7 +53,7 @@ class Playfield {
       playfield->zibboBoard->RemoveAllZibbos();
       playfield->gun->RemoveAllZibbos();
     }
-    playfield = std::make_unique<GameplayManager>(gm.get(), 0, Rect{}, &gm->style());
+    playfield = std::make_unique<GameplayManager>(gm.get(), 0, Rect{}, &gm->styleBonus());
     gm->playfield = playfield.get();
     gm->gameStats().startGame();
     for (SeededRand* r : {&playfield->boardRand, &playfield->zibboRand, &playfield->lobRand, &playfield->moodRand})
@@ -113,7 +85,7 @@ class Playfield {
   FakeClock clock;
   ScopedService<Clock> clockGuard{&clock};
   World world;
-  std::unique_ptr<BenchGameManager> gm;
+  std::unique_ptr<FakeGameManager> gm;
   std::unique_ptr<GameplayManager> playfield;
 };
 

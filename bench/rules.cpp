@@ -9,49 +9,20 @@
 #include "core/Services.h"
 #include "engine/World.h"
 #include "gameplay/GameConstants.h"
-#include "gameplay/GameManagerInterface.h"
 #include "gameplay/GameSetup.h"
-#include "gameplay/GameStats.h"
 #include "gameplay/GameplayManager.h"
-#include "gameplay/Gun.h"
-#include "gameplay/Options.h"
-#include "gameplay/StyleBonus.h"
 #include "gameplay/Zibbo.h"
 #include "gameplay/ZibboBoard.h"
 #include "store/KeyValueStore.h"
 #include "store/MemoryStore.h"
+#include "support/FakeGameManager.h"
 
 namespace {
 
 using namespace zibbo;
+using testing::FakeGameManager;
 using S = ZibboStateEnum;
 using T = ZibboTypeEnum;
-
-class BenchGameManager : public GameManagerInterface {
- public:
-  BenchGameManager() : options_(this), stats_(this), style_(this) {}
-  Options& options() override { return options_; }
-  GameStats& gameStats() override { return stats_; }
-  Puzzle* puzzle() override { return nullptr; }
-  Story* story() override { return nullptr; }
-  Tutorial* tutorial() override { return nullptr; }
-  GameplayManager* getGameplayManager() override { return playfield; }
-  bool continuingFromSavedGame() const override { return false; }
-  std::int32_t numGamesWithoutRestarting() const override { return 0; }
-  bool OldAimEnabled() const override { return false; }
-  bool IsSocialLoggedIn() const override { return false; }
-  void updatePushRoofCount(std::int32_t, bool) override {}
-  void FlashViseGoodie() override {}
-  float randomNumber(float min, float) override { return min; }
-  std::int32_t randomInt(std::int32_t min, std::int32_t) override { return min; }
-  StyleBonus& style() { return style_; }
-  GameplayManager* playfield = nullptr;
-
- private:
-  Options options_;
-  GameStats stats_;
-  StyleBonus style_;
-};
 
 struct Placed {
   Zibbo* zibbo;
@@ -63,10 +34,10 @@ class Bench {
  public:
   template <typename Filled>
   Bench(std::uint32_t seed, Filled filled) {
-    GameConstants::setPlayGeometry(-2.6757049f);
+    GameConstants::setPlayGeometry(testing::kTopEdgeOfGun);
     GameSetup::SetupNewGame(GameModeEnum::Classic, DifficultyEnum::Medium, ZibboSet::Classic, false, 0, 0, 0);
-    gm = std::make_unique<BenchGameManager>();
-    playfield = std::make_unique<GameplayManager>(gm.get(), 0, Rect{}, &gm->style());
+    gm = std::make_unique<FakeGameManager>();
+    playfield = std::make_unique<GameplayManager>(gm.get(), 0, Rect{}, &gm->styleBonus());
     gm->playfield = playfield.get();
     SeededRand rand(seed);
     for (std::int32_t row = 0; row < 13; ++row)
@@ -107,7 +78,7 @@ class Bench {
   MemoryStore store;
   ScopedService<KeyValueStore> storeGuard{&store};
   World world;
-  std::unique_ptr<BenchGameManager> gm;
+  std::unique_ptr<FakeGameManager> gm;
   std::unique_ptr<GameplayManager> playfield;
   std::vector<Placed> layout;
 };

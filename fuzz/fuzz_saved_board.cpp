@@ -11,58 +11,23 @@
 #include "core/Services.h"
 #include "engine/World.h"
 #include "gameplay/GameConstants.h"
-#include "gameplay/GameManagerInterface.h"
 #include "gameplay/GameSetup.h"
-#include "gameplay/GameStats.h"
 #include "gameplay/GameplayManager.h"
-#include "gameplay/Options.h"
-#include "gameplay/Story.h"
-#include "gameplay/StyleBonus.h"
-#include "gameplay/Tutorial.h"
 #include "gameplay/Zibbo.h"
 #include "gameplay/ZibboBoard.h"
-#include "puzzles/Puzzle.h"
 #include "store/MemoryStore.h"
+#include "support/FakeGameManager.h"
 
 namespace {
 
 using namespace zibbo;
-
-class FuzzGameManager : public GameManagerInterface {
- public:
-  FuzzGameManager() : options_(this), stats_(this), styleBonus_(this) {}
-
-  Options& options() override { return options_; }
-  GameStats& gameStats() override { return stats_; }
-  Puzzle* puzzle() override { return &puzzle_; }
-  Story* story() override { return &story_; }
-  Tutorial* tutorial() override { return &tutorial_; }
-  GameplayManager* getGameplayManager() override { return playfield; }
-  bool continuingFromSavedGame() const override { return true; }
-  std::int32_t numGamesWithoutRestarting() const override { return 0; }
-  bool OldAimEnabled() const override { return false; }
-  bool IsSocialLoggedIn() const override { return false; }
-  void updatePushRoofCount(std::int32_t, bool) override {}
-  void FlashViseGoodie() override {}
-
-  StyleBonus& styleBonus() { return styleBonus_; }
-  GameplayManager* playfield = nullptr;
-
- private:
-  Options options_;
-  GameStats stats_;
-  StyleBonus styleBonus_;
-  Puzzle puzzle_;
-  Story story_;
-  Tutorial tutorial_;
-};
 
 void setUpOnce() {
   static MemoryStore store;
   static const bool once = [] {
     Services::provide<KeyValueStore>(&store);
     log::setSink([](log::Level, std::string_view) {});
-    GameConstants::setPlayGeometry(-2.6757049f);
+    GameConstants::setPlayGeometry(testing::kTopEdgeOfGun);
     GameSetup::SetupNewGame(GameModeEnum::Classic, DifficultyEnum::Easy, ZibboSet::Classic, false, 0, 0, 0);
     return true;
   }();
@@ -94,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   try {
     World world;
-    FuzzGameManager gm;
+    testing::FakeGameManager gm;
+    gm.continuing = true;
     GameplayManager playfield(&gm, 0, Rect{}, &gm.styleBonus());
     gm.playfield = &playfield;
     ZibboBoard& board = *playfield.zibboBoard;

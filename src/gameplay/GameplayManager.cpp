@@ -5,6 +5,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -889,74 +890,78 @@ Zibbo* GameplayManager::addZibboToListIfNotNull(std::vector<Zibbo*>& list, std::
   return z;
 }
 
+namespace {
+
+// What a mode loads for the board types its script names. The saved board, and a mixed random
+// board for any type the mode does not name, are the same in every mode.
+struct ModeBoards {
+  std::function<void(Puzzle&)> builtIn;        // type 0: a built-in board by number
+  std::function<void()> random;                // type 1
+  std::function<void(Puzzle&)> tutorial = {};  // type 3: a tutorial board by number
+  bool randomTutorialLevels = false;           // type 4: a random board as type 1 makes it
+};
+
+void initUnsavedBoard(GameplayManager& playfield, std::int32_t boardType, Puzzle& puzzle, const ModeBoards& boards) {
+  switch (boardType) {
+    case StoryQuest::PUZZLE_BOARD_TYPE:
+      boards.builtIn(puzzle);
+      playfield.initializeGameBoardWithPuzzle(puzzle);
+      return;
+    case StoryQuest::NORMAL_BOARD_TYPE:
+      boards.random();
+      return;
+    case kSavedBoardType:
+      playfield.zibboBoard->updateFromString(playfield.savedBoard, playfield.savedBoardZibboMood,
+                                             playfield.savedBoardZibboSet, playfield.savedBoardStarterZibbo);
+      return;
+    case StoryQuest::TUTORIAL_PUZZLE_BOARD_TYPE:
+      if (!boards.tutorial) break;
+      boards.tutorial(puzzle);
+      playfield.initializeGameBoardWithPuzzle(puzzle);
+      return;
+    case StoryQuest::TUTORIAL_RANDOM_PUZZLE_BOARD_TYPE:
+      if (!boards.randomTutorialLevels) break;
+      boards.random();
+      return;
+    default:
+      break;
+  }
+  playfield.initializeRandomGameBoard(true, nullptr);
+}
+
+}  // namespace
+
 void GameplayManager::initUnsavedStoryBoard() {
   Story* story = gameManager->story();
   Puzzle* puzzle = gameManager->puzzle();
   if (!story || !puzzle) throw std::logic_error("GameplayManager:initUnsavedStoryBoard");
-  switch (story->getBoardType()) {
-    case StoryQuest::PUZZLE_BOARD_TYPE:
-      puzzle->loadPuzzle(story->getPuzzleNumber());
-      initializeGameBoardWithPuzzle(*puzzle);
-      break;
-    case StoryQuest::NORMAL_BOARD_TYPE:
-      initializeRandomGameBoard(story->getMixMode(), nullptr);
-      break;
-    case kSavedBoardType:
-      zibboBoard->updateFromString(savedBoard, savedBoardZibboMood, savedBoardZibboSet, savedBoardStarterZibbo);
-      break;
-    default:
-      initializeRandomGameBoard(true, nullptr);
-      break;
-  }
+  initUnsavedBoard(*this, story->getBoardType(), *puzzle,
+                   {.builtIn = [&](Puzzle& p) { p.loadPuzzle(story->getPuzzleNumber()); },
+                    .random = [&] { initializeRandomGameBoard(story->getMixMode(), nullptr); }});
 }
 
 void GameplayManager::initUnsavedTutorialBoard() {
   Tutorial* tutorial = gameManager->tutorial();
   Puzzle* puzzle = gameManager->puzzle();
   if (!tutorial || !puzzle) throw std::logic_error("GameplayManager:initUnsavedTutorialBoard");
-  switch (tutorial->getBoardType()) {
-    case StoryQuest::PUZZLE_BOARD_TYPE:
-      puzzle->LoadTutorialPuzzle(tutorial->getPuzzleNumber());
-      initializeGameBoardWithPuzzle(*puzzle);
-      break;
-    case StoryQuest::NORMAL_BOARD_TYPE:
-      initializeRandomGameBoard(tutorial->getMixMode(), nullptr);
-      break;
-    case kSavedBoardType:
-      zibboBoard->updateFromString(savedBoard, savedBoardZibboMood, savedBoardZibboSet, savedBoardStarterZibbo);
-      break;
-    default:
-      initializeRandomGameBoard(true, nullptr);
-      break;
-  }
+  initUnsavedBoard(*this, tutorial->getBoardType(), *puzzle,
+                   {.builtIn = [&](Puzzle& p) { p.LoadTutorialPuzzle(tutorial->getPuzzleNumber()); },
+                    .random = [&] { initializeRandomGameBoard(tutorial->getMixMode(), nullptr); }});
 }
 
 void GameplayManager::initUnsavedStoryQuestBoard() {
   StoryQuest& quest = StoryQuest::Instance();
   Puzzle* puzzle = gameManager->puzzle();
   if (!puzzle) throw std::logic_error("GameplayManager:initUnsavedStoryQuestBoard");
-  switch (quest.getBoardType()) {
-    case StoryQuest::PUZZLE_BOARD_TYPE:
-      puzzle->LoadStoryQuestPuzzle(quest.getStoryQuestPuzzleNumber());
-      initializeGameBoardWithPuzzle(*puzzle);
-      break;
-    case StoryQuest::NORMAL_BOARD_TYPE:
-    case StoryQuest::TUTORIAL_RANDOM_PUZZLE_BOARD_TYPE: {
-      const std::vector<ZibboTypeEnum> validTypes = quest.getValidZibboTypes();
-      initializeRandomGameBoard(quest.getMixMode(), &validTypes);
-      break;
-    }
-    case kSavedBoardType:
-      zibboBoard->updateFromString(savedBoard, savedBoardZibboMood, savedBoardZibboSet, savedBoardStarterZibbo);
-      break;
-    case StoryQuest::TUTORIAL_PUZZLE_BOARD_TYPE:
-      puzzle->LoadTutorialPuzzle(quest.getStoryQuestPuzzleNumber());
-      initializeGameBoardWithPuzzle(*puzzle);
-      break;
-    default:
-      initializeRandomGameBoard(true, nullptr);
-      break;
-  }
+  initUnsavedBoard(*this, quest.getBoardType(), *puzzle,
+                   {.builtIn = [&](Puzzle& p) { p.LoadStoryQuestPuzzle(quest.getStoryQuestPuzzleNumber()); },
+                    .random =
+                        [&] {
+                          const std::vector<ZibboTypeEnum> validTypes = quest.getValidZibboTypes();
+                          initializeRandomGameBoard(quest.getMixMode(), &validTypes);
+                        },
+                    .tutorial = [&](Puzzle& p) { p.LoadTutorialPuzzle(quest.getStoryQuestPuzzleNumber()); },
+                    .randomTutorialLevels = true});
 }
 
 }  // namespace zibbo

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "core/Clock.h"
 #include "core/Log.h"
@@ -43,7 +46,7 @@ RemoteConfigValue toValue(bool v) { return v; }
 RemoteConfigValue toValue(std::string_view v) { return std::string(v); }
 
 // The device's general date-and-time form ("5/29/1983 12:00:00 AM"), written out by hand so
-// no locale changes it.
+// no locale changes it. Not UserProfile::DateText, which pads a year below 1000 to four digits.
 std::string generalDateText(DateTime local) {
   const int hour12 = local.hour() % 12 == 0 ? 12 : local.hour() % 12;
   return std::to_string(local.month()) + "/" + std::to_string(local.day()) + "/" + std::to_string(local.year()) + " " +
@@ -172,9 +175,21 @@ const RemoteConfigValue* RemoteConfigSettings::fallback(std::string_view key) {
 
 namespace {
 
-// Runs one read; on failure reports it and gives the default that `accept` takes, or rethrows.
-template <typename T, typename Read, typename Accept>
-T readWithFallback(RemoteConfigService* svc, std::string_view key, std::string_view readName, Read read, Accept accept,
+// The built-in default as the kind of the read; a long read takes a 32-bit default too.
+template <typename T>
+std::optional<T> defaultAs(const RemoteConfigValue* value) {
+  if (!value) return std::nullopt;
+  if constexpr (std::is_same_v<T, std::int64_t>)
+    if (const auto* i = std::get_if<std::int32_t>(value)) return *i;
+  if (const auto* t = std::get_if<T>(value)) return *t;
+  return std::nullopt;
+}
+
+// Runs one typed read of the service; on failure reports it and gives the built-in default of
+// that kind, or rethrows when there is none.
+template <typename T>
+T readWithFallback(RemoteConfigService* svc, std::string_view key, std::string_view readName,
+                   T (RemoteConfigService::*read)(std::string_view) const,
                    const std::function<const RemoteConfigValue*()>& defaults) {
   if (!svc) {
     // No service means no remote values: the built-in default is the active value.
@@ -182,17 +197,15 @@ T readWithFallback(RemoteConfigService* svc, std::string_view key, std::string_v
       warnedNoService() = true;
       log::warning("RemoteConfigSettings: no remote-configuration service, using built-in values");
     }
-    if (const RemoteConfigValue* v = defaults())
-      if (auto t = accept(*v)) return *t;
+    if (auto t = defaultAs<T>(defaults())) return *t;
     throw RemoteConfigError(std::string("no built-in default for ") + std::string(key));
   }
   try {
-    return read(*svc);
+    return (svc->*read)(key);
   } catch (const std::exception& e) {
     std::string report = std::string(readName) + "(" + std::string(key) + ") " + e.what();
     AnalyticsComponent::ErrorDetected(report);
-    if (const RemoteConfigValue* v = defaults())
-      if (auto t = accept(*v)) return *t;
+    if (auto t = defaultAs<T>(defaults())) return *t;
     throw;
   }
 }
@@ -200,34 +213,17 @@ T readWithFallback(RemoteConfigService* svc, std::string_view key, std::string_v
 }  // namespace
 
 std::int64_t RemoteConfigSettings::getValueLong(std::string_view key) {
-  return readWithFallback<std::int64_t>(
-      service(), key, "getValueLong", [&](RemoteConfigService& s) { return s.GetLong(key); },
-      [](const RemoteConfigValue& v) -> std::optional<std::int64_t> {
-        if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
-        if (const auto* l = std::get_if<std::int64_t>(&v)) return *l;
-        return std::nullopt;
-      },
-      [&] { return fallback(key); });
+  return readWithFallback(service(), key, "getValueLong", &RemoteConfigService::GetLong, [&] { return fallback(key); });
 }
 
 bool RemoteConfigSettings::getValueBoolean(std::string_view key) {
-  return readWithFallback<bool>(
-      service(), key, "getValueBoolean", [&](RemoteConfigService& s) { return s.GetBool(key); },
-      [](const RemoteConfigValue& v) -> std::optional<bool> {
-        if (const auto* b = std::get_if<bool>(&v)) return *b;
-        return std::nullopt;
-      },
-      [&] { return fallback(key); });
+  return readWithFallback(service(), key, "getValueBoolean", &RemoteConfigService::GetBool,
+                          [&] { return fallback(key); });
 }
 
 std::string RemoteConfigSettings::getValueString(std::string_view key) {
-  return readWithFallback<std::string>(
-      service(), key, "getValueString", [&](RemoteConfigService& s) { return s.GetString(key); },
-      [](const RemoteConfigValue& v) -> std::optional<std::string> {
-        if (const auto* t = std::get_if<std::string>(&v)) return *t;
-        return std::nullopt;
-      },
-      [&] { return fallback(key); });
+  return readWithFallback(service(), key, "getValueString", &RemoteConfigService::GetString,
+                          [&] { return fallback(key); });
 }
 
 // Laser aim -----------------------------------------------------------------------------------

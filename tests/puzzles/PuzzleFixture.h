@@ -9,39 +9,15 @@
 #include "core/Enums.h"
 #include "core/Services.h"
 #include "gameplay/GameManagerInterface.h"
-#include "gameplay/GameStats.h"
-#include "gameplay/Options.h"
 #include "puzzles/Puzzle.h"
 #include "store/KeyValueStore.h"
 #include "store/MemoryStore.h"
+#include "support/FakeGameManager.h"
 
 namespace zibbo::testing {
 
-class FakePlayScreen : public GameManagerInterface {
- public:
-  FakePlayScreen(GameModeEnum mode, DifficultyEnum difficulty) : options_(this), stats_(this) {
-    options_.mode = mode;
-    options_.difficulty = difficulty;
-    options_.inGameDifficulty = difficulty;
-  }
-
-  Options& options() override { return options_; }
-  GameStats& gameStats() override { return stats_; }
-  Puzzle* puzzle() override { return nullptr; }
-  Story* story() override { return nullptr; }
-  Tutorial* tutorial() override { return nullptr; }
-  GameplayManager* getGameplayManager() override { return nullptr; }
-  bool continuingFromSavedGame() const override { return false; }
-  std::int32_t numGamesWithoutRestarting() const override { return 0; }
-  bool OldAimEnabled() const override { return false; }
-  bool IsSocialLoggedIn() const override { return false; }
-  void updatePushRoofCount(std::int32_t, bool) override {}
-  void FlashViseGoodie() override {}
-
- private:
-  Options options_;
-  GameStats stats_;
-};
+// The catalogue asks the play screen only for its mode and difficulty.
+using FakePlayScreen = FakeGameManager;
 
 class PuzzleTest : public ::testing::Test {
  protected:

@@ -1,12 +1,6 @@
 // Kills a process that keeps flushing the store at random moments; the file must always hold
 // one whole generation, never a mix and never one older than the writer confirmed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <optional>
@@ -15,9 +9,8 @@
 
 #include "core/Log.h"
 #include "store/SqliteStore.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace zibbo {
 namespace {
@@ -26,85 +19,7 @@ constexpr int kKeys = 50;
 constexpr int kKills = 200;
 constexpr auto kChildTimeout = std::chrono::seconds(20);
 
-using Clock = std::chrono::steady_clock;
-
-// One run of the child, read line by line from its standard output.
-class Child {
- public:
-  Child(const std::string& file, int firstGeneration) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    const std::string first = std::to_string(firstGeneration);
-    char* argv[] = {const_cast<char*>(ZIBBO_STORE_CHILD), const_cast<char*>(file.c_str()),
-                    const_cast<char*>(first.c_str()), nullptr};
-    if (posix_spawn(&pid_, ZIBBO_STORE_CHILD, &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = fds[0];
-  }
-  ~Child() {
-    if (pid_ > 0) killAndReap();
-    if (out_ >= 0) ::close(out_);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  bool started() const { return pid_ > 0; }
-
-  // Reads lines until `done` holds or the deadline passes; false at end of output.
-  template <typename Done>
-  bool readUntil(Clock::time_point deadline, Done done) {
-    while (!done()) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0) return true;
-      pollfd p{out_, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-      if (!readSome()) return false;
-    }
-    return true;
-  }
-
-  // SIGKILL, then collects whatever the child had written. True when the kill ended it.
-  bool killAndReap() {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    while (readSome()) {
-    }
-    exitedOnItsOwn_ = !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    return !exitedOnItsOwn_;
-  }
-
-  bool ready() const { return ready_; }
-  std::optional<int> lastReported() const { return lastReported_; }
-
- private:
-  bool readSome() {
-    char buffer[4096];
-    const ssize_t n = ::read(out_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    pending_.append(buffer, static_cast<std::size_t>(n));
-    for (std::size_t end; (end = pending_.find('\n')) != std::string::npos; pending_.erase(0, end + 1)) {
-      const std::string line = pending_.substr(0, end);
-      if (line == "ready")
-        ready_ = true;
-      else
-        lastReported_ = std::stoi(line);
-    }
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string pending_;
-  bool ready_ = false;
-  bool exitedOnItsOwn_ = false;
-  std::optional<int> lastReported_;
-};
+using Clock = test::ChildProcess::Clock;
 
 // The generation every key holds, or nothing when no key is there; fails on a mix.
 std::optional<int> generationOnDisk(const std::string& file) {
@@ -137,7 +52,8 @@ TEST(StoreDurability, KilledWriterLeavesOneWholeGeneration) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::optional<int> reported;
     {
-      Child child(file, next);
+      // It reports "ready" once its store is open, then each generation made durable.
+      test::ChildProcess child(ZIBBO_STORE_CHILD, {file, std::to_string(next)});
       ASSERT_TRUE(child.started());
       const auto limit = Clock::now() + kChildTimeout;
       // Most rounds give the child time to open first; some wait for a durable generation, so
@@ -147,13 +63,13 @@ TEST(StoreDurability, KilledWriterLeavesOneWholeGeneration) {
         ASSERT_TRUE(child.ready()) << "the child did not open its store";
       }
       if (round % 4 == 1) {
-        ASSERT_TRUE(child.readUntil(limit, [&] { return child.lastReported().has_value(); }));
-        ASSERT_TRUE(child.lastReported().has_value());
+        ASSERT_TRUE(child.readUntil(limit, [&] { return child.lastCount().has_value(); }));
+        ASSERT_TRUE(child.lastCount().has_value());
       }
       const auto killAt = Clock::now() + std::chrono::milliseconds(delayMs(random));
       ASSERT_TRUE(child.readUntil(killAt, [] { return false; })) << "the child stopped by itself";
       ASSERT_TRUE(child.killAndReap()) << "the child stopped by itself";
-      reported = child.lastReported();
+      reported = child.lastCount();
     }
     if (reported) {
       confirmed = reported;
