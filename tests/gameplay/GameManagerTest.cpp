@@ -134,6 +134,25 @@ TEST_F(GameManagerTest, ThePauseButtonDoesNothingWhileTheRoundEnds) {
   EXPECT_TRUE(GameManager::HasValidSave());
 }
 
+// While shopping nothing is played or drawn; the back key closes the store only while one shows.
+TEST_F(GameManagerTest, TheBackKeyLeavesTheStoreWhileItShows) {
+  GameManager& gm = start(GameModeEnum::Classic);
+  GameObject& panel = world.CreateObject("store panel");
+  gm.storePanel = &panel;
+  gm.showStorePanel(GoodieTypes::BOMB);
+  EXPECT_EQ(gm.state, GameState::goneShopping);
+  EXPECT_TRUE(panel.activeSelf());
+  const float level = playfield().gun->energyTarget;
+  panel.SetActive(false);
+  pressBack();
+  EXPECT_EQ(gm.state, GameState::goneShopping);
+  panel.SetActive(true);
+  pressBack();
+  EXPECT_EQ(gm.state, GameState::Play);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_EQ(playfield().gun->energyTarget, level);
+}
+
 TEST_F(GameManagerTest, PlayStartsWithTheToolkitUnblocked) {
   GlobalInputBlock::setBlocked(true);  // as a menu leaves it when it loads the play screen
   start(GameModeEnum::Classic);
