@@ -475,9 +475,10 @@ void countdown(Scene& scene) {
   o.transform().setLocalScale(1.15f);
   o.AddComponent<SpriteRenderer>().setSortingOrder(kOrderCountdown);
   o.AddComponent<SpriteAnimator>().setSheet(sheet("Play/countdown"));
-  // Heavy enough that the push at the end sends it tumbling rather than shooting away.
+  // The push at the end sends it tumbling up and off the screen; no gravity brings it back.
   auto& body = o.AddComponent<Rigidbody2D>();
-  body.setMass(90.0f);
+  body.setMass(CountDownAnimation::BODY_MASS);
+  body.setGravityScale(CountDownAnimation::BODY_GRAVITY_SCALE);
   body.setInertia(2.5f);
   o.AddComponent<CountDownAnimation>();
 }
