@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "gameplay/GameManager.h"
 #include "online/AnalyticsComponent.h"
 #include "online/CloudAuthenticationManager.h"
 #include "online/RealTimeDatabaseManager.h"
@@ -18,10 +19,13 @@ void CloudStartup::runUntilMenusExist(World& world) {
   if (!playerData.GetComponent<CloudStartup>()) playerData.AddComponent<CloudStartup>();
 }
 
+// The play screen writes the record itself when the app leaves the foreground during play.
 void CloudStartup::OnApplicationPause(bool paused) {
-  if (paused) RealTimeDatabaseManager::instance().WriteNewUser();
+  if (paused && !GameManager::i()) RealTimeDatabaseManager::instance().WriteNewUser();
 }
 
-void CloudStartup::OnApplicationQuit() { RealTimeDatabaseManager::instance().WriteNewUser(); }
+void CloudStartup::OnApplicationQuit() {
+  if (!GameManager::i()) RealTimeDatabaseManager::instance().WriteNewUser();
+}
 
 }  // namespace zibbo
