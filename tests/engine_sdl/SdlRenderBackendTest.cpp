@@ -145,6 +145,30 @@ TEST_F(SdlRenderBackendFixture, TextDrawsInsideItsBoxAndUnderlinesBelowTheBaseli
   EXPECT_LE(capture.lines().size(), 1u);
 }
 
+// The software renderer keeps a texture per text colour; what lands is the label's colour.
+TEST_F(SdlRenderBackendFixture, TextInTwoColoursDrawsEachInItsOwn) {
+  auto& red = world.CreateObject("red").AddComponent<TextRenderer>("III");
+  red.setFontSize(0.3f);
+  red.setColor(Color::fromRgba8(250, 0, 0));
+  red.transform().setLocalPosition({-0.25f, 0, 0});
+  auto& blue = world.CreateObject("blue").AddComponent<TextRenderer>("III");
+  blue.setFontSize(0.3f);
+  blue.setColor(Color::fromRgba8(0, 0, 250));
+  blue.transform().setLocalPosition({0.25f, 0, 0});
+  const Image& f = frame();
+  EXPECT_EQ(display->backend().textTextureCount(), 2u);
+  auto strongest = [&](int x0, int x1, int channel) {
+    int best = 0;
+    for (int y = 30; y < 70; ++y)
+      for (int x = x0; x < x1; ++x) best = std::max<int>(best, f.pixel(x, y)[channel]);
+    return best;
+  };
+  EXPECT_GT(strongest(0, 50, 0), 200);
+  EXPECT_LT(strongest(0, 50, 2), 60);
+  EXPECT_GT(strongest(50, 100, 2), 200);
+  EXPECT_LT(strongest(50, 100, 0), 60);
+}
+
 TEST_F(SdlRenderBackendFixture, TexturesAreReusedAndDroppedWhenNoLongerNeeded) {
   auto& sprite = world.CreateObject("s").AddComponent<SpriteRenderer>(Sprite::whole(solid(4, 4, 1, 2, 3), 100));
   auto& label = world.CreateObject("t").AddComponent<TextRenderer>("score 0");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "core/Log.h"
@@ -229,9 +230,17 @@ void SdlRenderBackend::drawLine(const LineDraw& d) {
 }
 
 const SdlRenderBackend::TextTexture* SdlRenderBackend::textTexture(const TextDraw& d, int pixelSize) {
+  // The software renderer blends a colour-modulated copy through a slow general path, so there
+  // each colour gets its own texture; other renderers tint one white texture.
+  const SDL_Color baked = software_ ? sdlColor(d.color.withAlpha(1.0f)) : SDL_Color{255, 255, 255, 255};
   key_.clear();
   key_ += d.bold ? 'b' : 'r';
   key_ += std::to_string(pixelSize);
+  if (software_) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", baked.r, baked.g, baked.b);
+    key_ += colour;
+  }
   key_ += ':';
   key_.append(d.text);
   auto it = texts_.find(key_);
@@ -245,7 +254,7 @@ const SdlRenderBackend::TextTexture* SdlRenderBackend::textTexture(const TextDra
   TextTexture t;
   t.lastUsed = frame_;
   const std::string text(d.text);
-  if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+  if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), baked)) {
     t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     t.width = surface->w;
     t.height = surface->h;
@@ -268,7 +277,10 @@ void SdlRenderBackend::drawText(const TextDraw& d) {
   const TextTexture* t = textTexture(d, pixelSize);
   if (!t) return;
   const SDL_Color c = sdlColor(d.color);
-  SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+  if (software_)
+    SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+  else
+    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t->texture, c.a);
   const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
   if (near(d.rotation, 0.0f)) {
