@@ -164,19 +164,24 @@ bool StrokeLettering::supports(char c) {
 }
 
 float StrokeLettering::Shape::operator()(float x, float y) const {
+  // Squared distances while searching: one square root at the end, and one per glyph box test.
+  float bestSquared = std::numeric_limits<float>::max();
   float best = std::numeric_limits<float>::max();
   std::size_t begin = 0;
   for (std::size_t g = 0; g < glyphEnds.size(); ++g) {
     const std::size_t end = glyphEnds[g];
     // A glyph whose box is farther than the best stroke so far cannot be nearer.
-    if (boxDistance(glyphBoxes[g], x, y) < best)
+    if (boxDistance(glyphBoxes[g], x, y) < best) {
       for (std::size_t i = begin; i < end; ++i) {
         const Segment& s = segments[i];
         const float px = x - s.ax, py = y - s.ay, dx = s.bx - s.ax, dy = s.by - s.ay;
         const float dd = dx * dx + dy * dy;
         const float h = dd > 0 ? std::clamp((px * dx + py * dy) / dd, 0.0f, 1.0f) : 0.0f;
-        best = std::min(best, sdf::len(px - dx * h, py - dy * h));
+        const float ex = px - dx * h, ey = py - dy * h;
+        bestSquared = std::min(bestSquared, ex * ex + ey * ey);
       }
+      best = std::sqrt(bestSquared);
+    }
     begin = end;
   }
   return best - radius;
