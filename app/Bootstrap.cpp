@@ -1,5 +1,7 @@
 #include "Bootstrap.h"
 
+#include <malloc.h>
+
 #include <charconv>
 #include <optional>
 #include <string>
@@ -91,6 +93,8 @@ void bootstrap(App& app) {
     variables.energy100XPosition = values.energy100XPosition;
   });
   sound.join();
+  // The painting's scratch canvases are gone; hand their pages back rather than keep them.
+  malloc_trim(0);
   world.registerScene("Title", [](Scene& scene) {
     GameObject& cam = scene.CreateObject("Main Camera");
     auto& camera = cam.AddComponent<Camera>();
