@@ -9,6 +9,7 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
+#include "core/Log.h"
 #include "engine/Camera.h"
 #include "engine/TextRenderer.h"
 #include "engine/World.h"
@@ -18,11 +19,10 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/GameSetup.h"
 #include "gameplay/ZibboSetVariables.h"
-#include "core/Log.h"
-#include "store/PlayerPrefsEx.h"
 #include "online/CloudStartup.h"
 #include "online/RemoteConfigSettings.h"
 #include "profile/PlayerData.h"
+#include "store/PlayerPrefsEx.h"
 
 namespace zibbo {
 

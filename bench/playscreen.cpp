@@ -5,21 +5,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "art/ArtLibrary.h"
 #include "core/Clock.h"
 #include "core/Services.h"
-#include "engine/RandomSource.h"
-#include "engine/World.h"
 #include "engine/FrameRenderer.h"
+#include "engine/GameObject.h"
+#include "engine/RandomSource.h"
 #include "engine/RecordingRenderBackend.h"
 #include "engine/Renderer.h"
-#include "engine/GameObject.h"
-#include <cmath>
-#include <cstdlib>
+#include "engine/World.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameScene.h"
@@ -79,7 +79,10 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     RecordingRenderBackend rec;
     FrameRenderer fr;
     fr.render(world, rec);
-    struct Big { double area; std::string name; };
+    struct Big {
+      double area;
+      std::string name;
+    };
     std::vector<Big> bigs;
     double total = 0;
     int texts = 0, lines = 0;
@@ -94,7 +97,8 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     }
     std::sort(bigs.begin(), bigs.end(), [](const Big& x, const Big& y) { return x.area > y.area; });
     std::printf("sprite pixels %.0f in %zu sprites, %d texts, %d lines\n", total, bigs.size(), texts, lines);
-    for (std::size_t i = 0; i < 25 && i < bigs.size(); ++i) std::printf("  %8.0f %s\n", bigs[i].area, bigs[i].name.c_str());
+    for (std::size_t i = 0; i < 25 && i < bigs.size(); ++i)
+      std::printf("  %8.0f %s\n", bigs[i].area, bigs[i].name.c_str());
   }
   auto display = SdlDisplay::offscreen(540, 960);
   if (!display) {

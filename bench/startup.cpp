@@ -68,9 +68,10 @@ void runGame(benchmark::State& state, long frames, const char* what) {
     state.SetIterationTime(run.firstFrameSeconds);
   }
   state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
-  std::printf("%s: first frame of play after %.0f ms (best), exit after %.0f ms, peak %.1f MB "
-              "(goals: 150 ms, 40 MB)\n",
-              what, bestFirst * 1000.0, bestExit * 1000.0, static_cast<double>(peakKb) / 1024.0);
+  std::printf(
+      "%s: first frame of play after %.0f ms (best), exit after %.0f ms, peak %.1f MB "
+      "(goals: 150 ms, 40 MB)\n",
+      what, bestFirst * 1000.0, bestExit * 1000.0, static_cast<double>(peakKb) / 1024.0);
   std::filesystem::remove_all(dir);
 }
 

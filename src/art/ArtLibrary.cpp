@@ -202,8 +202,8 @@ std::vector<Job> jobs() {
     for (int pop = 0; pop < E::kCountdownPopFrames; ++pop)
       out.push_back([digit, pop] {
         return std::vector<Item>{item(frameKey(kCountdownPath, (3 - digit) * E::kCountdownPopFrames + pop),
-                                      E::countdownDigit(digit, pop), kEffects, E::kCountdownPixelsPerUnit,
-                                      {0.5f, 0.5f}, false)};
+                                      E::countdownDigit(digit, pop), kEffects, E::kCountdownPixelsPerUnit, {0.5f, 0.5f},
+                                      false)};
       });
   for (int f = 0; f < E::kFireworkFrames; ++f)
     out.push_back([f] {

@@ -50,7 +50,8 @@ void logLevelEnded(GameManager& manager) {
       levelId = "Puzzle " + TextFormat::integer(levelNum);
       break;
     case GameModeEnum::Story:
-      levelId = "Story: " + TextFormat::integer(manager.story()->phase) + "-" + TextFormat::integer(manager.story()->step);
+      levelId =
+          "Story: " + TextFormat::integer(manager.story()->phase) + "-" + TextFormat::integer(manager.story()->step);
       levelNum = manager.puzzle()->puzzleNumber;
       break;
     case GameModeEnum::Tutorial:
@@ -143,7 +144,8 @@ void GameCompleteManager::OnQuitFromPauseMenu(GameManager* manager) {
 void GameCompleteManager::ReturnToMenus() {
   GlobalInputBlock::setBlocked(true);
   LoadingAnimation::ShowAnimation();
-  if (World* world = World::current()) world->LoadScene(PlayerData::UsingStoryQuestMode() ? "MainSlidingMenu" : "Top Level Menu");
+  if (World* world = World::current())
+    world->LoadScene(PlayerData::UsingStoryQuestMode() ? "MainSlidingMenu" : "Top Level Menu");
 }
 
 void GameCompleteManager::OnRetry() {

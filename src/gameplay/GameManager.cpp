@@ -464,7 +464,8 @@ void GameManager::draw() {
     previousScore = gameStats_->score;
   }
   if (gameStats_->zibbosUsed != previousZibboUsed) {
-    if (TextRenderer* used = labelZibboUsed.get()) used->setText("USED: " + TextFormat::integer(gameStats_->zibbosUsed));
+    if (TextRenderer* used = labelZibboUsed.get())
+      used->setText("USED: " + TextFormat::integer(gameStats_->zibbosUsed));
     previousZibboUsed = gameStats_->zibbosUsed;
   }
 }
@@ -615,9 +616,7 @@ void GameManager::GoToMainMenu() {
 
 void GameManager::InvalidateSaveGame() { P::SetBool(KEY_SAVE_GAME_VALID, false); }
 
-bool GameManager::HasValidSave() {
-  return P::HasKey(KEY_SAVE_GAME_VALID) && P::GetBool(KEY_SAVE_GAME_VALID);
-}
+bool GameManager::HasValidSave() { return P::HasKey(KEY_SAVE_GAME_VALID) && P::GetBool(KEY_SAVE_GAME_VALID); }
 
 void GameManager::SaveBoard(bool showPopupSaveGameDialog) {
   GameplayManager* playfield = getGameplayManager();
@@ -700,8 +699,8 @@ void GameManager::LoadBoard() {
     const std::string board = P::GetString("board"), sets = P::GetString("boardZibboSet"),
                       moods = P::GetString("boardZibboMood"), starters = P::GetString("boardStarterZibbo");
     const auto size = static_cast<std::size_t>(ZibboBoard::PACKED_ZIBBO_BUFFER_SIZE_IN_BYTES);
-    const bool stringsOk = board.size() == size && sets.size() == size && moods.size() == size &&
-                           starters.size() == size;
+    const bool stringsOk =
+        board.size() == size && sets.size() == size && moods.size() == size && starters.size() == size;
     if (!stringsOk) log::warning("saved game: the board strings are missing or not 117 characters long");
     constexpr std::int32_t lastType = toInt(ZibboTypeEnum::ZIBBO_TYPE_MAX) - 1;
     const auto inGun = savedEnum<ZibboTypeEnum>("zibboInGun", 1, lastType);
@@ -756,8 +755,7 @@ void GameManager::LoadBoard() {
   constexpr std::int32_t lastDifficulty = toInt(DifficultyEnum::Evil);
   if (const auto set = savedEnum<ZibboSet>("options.zibboSet", 0, 1)) o.zibboSet = *set;
   if (const auto d = savedEnum<DifficultyEnum>("options.difficulty", 0, lastDifficulty)) o.difficulty = *d;
-  if (const auto d = savedEnum<DifficultyEnum>("options.inGameDifficulty", 0, lastDifficulty))
-    o.inGameDifficulty = *d;
+  if (const auto d = savedEnum<DifficultyEnum>("options.inGameDifficulty", 0, lastDifficulty)) o.inGameDifficulty = *d;
   if (const auto m = savedEnum<GameModeEnum>("options.mode", 0, toInt(GameModeEnum::StoryQuest))) o.mode = *m;
   if (const auto t = savedEnum<GameTypeEnum>("options.gameType", 0, toInt(GameTypeEnum::GAME_TYPE_MAX) - 1))
     o.gameType = *t;
@@ -798,7 +796,8 @@ void GameManager::LoadGraphics() {
   if (GameObject* background = w.Instantiate(ZibboSetManager::GetBackgroundTemplate(set), nullptr, "background"))
     hideFog(*background);
   const ZibboSet other = set == ZibboSet::Classic ? ZibboSet::New : ZibboSet::Classic;
-  if (GameObject* empty = w.Instantiate(ZibboSetManager::GetEmptyBackgroundTemplate(other), nullptr, "emptyBackground")) {
+  if (GameObject* empty =
+          w.Instantiate(ZibboSetManager::GetEmptyBackgroundTemplate(other), nullptr, "emptyBackground")) {
     empty->setLayer(BACKGROUND_LAYER);
     empty->transform().setLocalScale(1.0f);
     for (GameObject* child : empty->children()) {

@@ -103,11 +103,11 @@ TEST_F(GameManagerTest, QuitFromThePausePanelLeavesTheSaveResumable) {
 TEST_F(GameManagerTest, GoingToTheBackgroundSavesOnlyInTheStatesThatHoldAGame) {
   GameManager& gm = start(GameModeEnum::Classic);
   for (const auto& [state, saves] : std::vector<std::pair<GameState, bool>>{{GameState::Play, true},
-                                                                           {GameState::Pause, true},
-                                                                           {GameState::GameOver, true},
-                                                                           {GameState::HandleAd, false},
-                                                                           {GameState::AfterAdBeforeGameover, false},
-                                                                           {GameState::goneShopping, false}}) {
+                                                                            {GameState::Pause, true},
+                                                                            {GameState::GameOver, true},
+                                                                            {GameState::HandleAd, false},
+                                                                            {GameState::AfterAdBeforeGameover, false},
+                                                                            {GameState::goneShopping, false}}) {
     SCOPED_TRACE(std::string(enumName(state)));
     GameManager::InvalidateSaveGame();
     gm.state = state;
@@ -248,10 +248,13 @@ struct SavedPlayfield {
   std::int32_t boardRand = 0, zibboRand = 0, lobRand = 0, moodRand = 0;
 
   static SavedPlayfield read() {
-    return {P::GetString("board"), P::GetString("boardZibboSet"), P::GetString("boardZibboMood"),
-            P::GetString("boardStarterZibbo"), P::GetInt("zibboInGun"), P::GetInt("zibboSetInGun"),
-            P::GetInt("zibboOnDeck"), P::GetInt("zibboSetOnDeck"), P::GetFloat("energy"), P::GetInt("boardRand"),
-            P::GetInt("zibboRand"), P::GetInt("lobRand"), P::GetInt("moodRand")};
+    return {P::GetString("board"),          P::GetString("boardZibboSet"),
+            P::GetString("boardZibboMood"), P::GetString("boardStarterZibbo"),
+            P::GetInt("zibboInGun"),        P::GetInt("zibboSetInGun"),
+            P::GetInt("zibboOnDeck"),       P::GetInt("zibboSetOnDeck"),
+            P::GetFloat("energy"),          P::GetInt("boardRand"),
+            P::GetInt("zibboRand"),         P::GetInt("lobRand"),
+            P::GetInt("moodRand")};
   }
 };
 

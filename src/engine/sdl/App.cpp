@@ -103,8 +103,8 @@ bool App::init() {
   web_ = std::make_unique<Web>(*http_, *queue_, *dataFolder_);
   urlOpener_ = std::make_unique<UrlOpener>();
   if (!options_.headless) urlOpener_->setLauncher(&SdlUrlLauncher::open);
-  device_ = std::make_unique<DeviceInfo>(options_.headless ? DeviceInfo::headless(*clock_)
-                                                           : DeviceInfo::fromSystem(*clock_));
+  device_ =
+      std::make_unique<DeviceInfo>(options_.headless ? DeviceInfo::headless(*clock_) : DeviceInfo::fromSystem(*clock_));
   random_ = std::make_unique<RandomSource>(options_.randomSeed ? *options_.randomSeed
                                            : options_.headless ? RandomSource::kHeadlessSeed
                                                                : RandomSource::entropySeed());
@@ -188,14 +188,18 @@ void App::pollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: quitRequested_ = true; break;
+      case SDL_QUIT:
+        quitRequested_ = true;
+        break;
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
           in.backPressed = true;
         if (e.key.keysym.sym == SDLK_BACKSPACE) in.erasePressed = true;
         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) in.submitPressed = true;
         break;
-      case SDL_TEXTINPUT: in.textInput += e.text.text; break;
+      case SDL_TEXTINPUT:
+        in.textInput += e.text.text;
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
           setPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
@@ -209,13 +213,15 @@ void App::pollEvents() {
           in.pointerHeld = false;
         }
         break;
-      case SDL_MOUSEMOTION: setPointer(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)); break;
+      case SDL_MOUSEMOTION:
+        setPointer(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         Touch t;
         t.fingerId = static_cast<int>(e.tfinger.fingerId);
-        t.phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+        t.phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                   : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                            : TouchPhase::Moved;
         t.position = {e.tfinger.x * static_cast<float>(in.screenWidth),
@@ -231,9 +237,14 @@ void App::pollEvents() {
         else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
           enterBackground(false);
         break;
-      case SDL_APP_WILLENTERBACKGROUND: enterBackground(true); break;
-      case SDL_APP_DIDENTERFOREGROUND: enterBackground(false); break;
-      default: break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        enterBackground(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        enterBackground(false);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -247,14 +258,20 @@ void App::applyScripted(double now) {
         setPointer(e.x, e.y);
         in.pointerDown = in.pointerHeld = true;
         break;
-      case ScriptedInput::Kind::PointerMove: setPointer(e.x, e.y); break;
+      case ScriptedInput::Kind::PointerMove:
+        setPointer(e.x, e.y);
+        break;
       case ScriptedInput::Kind::PointerUp:
         setPointer(e.x, e.y);
         in.pointerUp = true;
         in.pointerHeld = false;
         break;
-      case ScriptedInput::Kind::Back: in.backPressed = true; break;
-      case ScriptedInput::Kind::Quit: quitRequested_ = true; break;
+      case ScriptedInput::Kind::Back:
+        in.backPressed = true;
+        break;
+      case ScriptedInput::Kind::Quit:
+        quitRequested_ = true;
+        break;
     }
   }
 }
