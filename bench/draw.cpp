@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MedianFrame.h"
 #include "engine/Camera.h"
 #include "engine/LineRenderer.h"
 #include "engine/SpriteRenderer.h"
@@ -87,15 +88,7 @@ void BM_DrawFrame(benchmark::State& state) {
     return;
   }
   display->renderFrame(world);  // textures and text uploaded once, as after the first frame
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    display->renderFrame(world);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-  state.counters["median_ms"] = median;
+  const double median = bench::medianFrameMilliseconds(state, [&] { display->renderFrame(world); });
   state.counters["draws"] = static_cast<double>(display->frameRenderer().drawCount());
   std::printf("draw frame (130 sprites, 40 labels, a line; software 540x960): median %.2f ms (goal <= 4 ms)\n", median);
 }

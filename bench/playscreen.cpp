@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MedianFrame.h"
 #include "art/ArtLibrary.h"
 #include "core/Clock.h"
 #include "core/Services.h"
@@ -106,17 +107,11 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     return;
   }
   display->renderFrame(world);
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+  const double median = bench::medianFrameMilliseconds(state, [&] {
     world.step(1.0f / 60.0f);
     display->renderFrame(world);
     world.endOfFrame();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-  state.counters["median_ms"] = median;
+  });
   std::printf("play-screen frame (full board, update and draw, software 540x960): median %.2f ms (goal <= 4 ms)\n",
               median);
   world.UnloadAllScenes();

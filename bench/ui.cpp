@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "MedianFrame.h"
 #include "core/Services.h"
 #include "engine/World.h"
 #include "engine/sdl/SdlDisplay.h"
@@ -31,17 +32,11 @@ void BM_DemoFrame(benchmark::State& state) {
     display->renderFrame(world);
     world.endOfFrame();
   }
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+  const double median = bench::medianFrameMilliseconds(state, [&] {
     world.step(1.0f / 60.0f);
     display->renderFrame(world);
     world.endOfFrame();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-  state.counters["median_ms"] = median;
+  });
   state.counters["draws"] = static_cast<double>(display->frameRenderer().drawCount());
   std::printf("demo frame (UI kit, overlays, 22 pieces; software 540x960): median %.2f ms (goal <= 10 ms)\n", median);
   ResetHooks::resetAll();

@@ -1,7 +1,6 @@
 #pragma once
-// The scene "Game" as the app builds it, in a headless world: the game's painted art (painted
-// once for the suite), a memory profile, a fake clock, scripted ads and a fixed random source.
-// Frames are stepped with times exact in binary; taps go to a screen point.
+// The scene "Game" as the app builds it, in a headless world, with the game's painted art
+// (painted once for the suite); taps go to a screen point.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,30 +10,23 @@
 #include <vector>
 
 #include "art/ArtLibrary.h"
-#include "core/Clock.h"
 #include "core/Services.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/RandomSource.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameSetup.h"
+#include "gameplay/HeadlessPlayFixture.h"
 #include "gameplay/ZibboSetVariables.h"
 #include "profile/PlayerData.h"
-#include "services/AdService.h"
-#include "services/FakeAdService.h"
-#include "store/KeyValueStore.h"
-#include "store/MemoryStore.h"
 
 namespace zibbo::testing {
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public HeadlessPlayTest {
  protected:
-  static constexpr float kFrame = 1.0f / 64.0f;
-
   static void SetUpTestSuite() {
     ResetHooks::resetAll();
     ArtLibrary::registerResources();
@@ -48,7 +40,7 @@ class GameSceneTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    ResetHooks::resetAll();
+    HeadlessPlayTest::SetUp();
     // The pictures painted for the suite come back after every reset.
     for (const auto& [path, sprite] : sprites()) Resources::registerSprite(path, sprite);
     for (const auto& [path, sheet] : sheets()) Resources::registerSheet(path, sheet);
@@ -57,33 +49,12 @@ class GameSceneTest : public ::testing::Test {
       variables.energy0XPosition = values.energy0XPosition;
       variables.energy100XPosition = values.energy100XPosition;
     });
-    PlayerData::setFirstTimeHowToPauseShown(true);
-    PlayerData::setSfxActive(true);
     world.registerScene(GameScene::kName, &GameScene::Build);
-    world.registerScene("Top Level Menu", [this](Scene&) { ++menuLoads; });
-  }
-  void TearDown() override {
-    world.UnloadAllScenes();
-    ResetHooks::resetAll();
   }
 
   // A new game of that mode with the piece set New, started and stepped through a frame.
   GameManager& start(GameModeEnum mode = GameModeEnum::Classic, std::uint32_t seed = 1234) {
-    GameSetup::SetupNewGame(mode, DifficultyEnum::Medium, ZibboSet::New, false, 0, 0, 0);
-    GameSetup::seed = seed;
-    world.LoadSceneNow(GameScene::kName);
-    step();
-    GameManager* manager = GameManager::i();
-    EXPECT_NE(manager, nullptr);
-    return *manager;
-  }
-  void step(float dt = kFrame) {
-    world.step(dt);
-    world.endOfFrame();
-    world.input().beginFrame();
-  }
-  void steps(int n, float dt = kFrame) {
-    for (int i = 0; i < n; ++i) step(dt);
+    return HeadlessPlayTest::start(mode, seed, false, ZibboSet::New);
   }
 
   GameObject* find(std::string_view name) { return world.Find(name, FindInactive::Include); }
@@ -109,17 +80,6 @@ class GameSceneTest : public ::testing::Test {
     pointerUp(at);
   }
   void tap(const GameObject& o) { tap(onScreen(o)); }
-
-  MemoryStore store;
-  ScopedService<KeyValueStore> storeGuard{&store};
-  FakeClock clock;
-  ScopedService<Clock> clockGuard{&clock};
-  RandomSource random{7};
-  ScopedService<RandomSource> randomGuard{&random};
-  FakeAdService ads;
-  ScopedService<AdService> adsGuard{&ads};
-  World world{&clock};
-  int menuLoads = 0;
 
  private:
   static std::vector<std::pair<std::string, std::shared_ptr<const Sprite>>>& sprites() {
