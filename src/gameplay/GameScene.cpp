@@ -172,6 +172,17 @@ void dimmer(GameObject& parent, float alpha) {
   image.setRaycastTarget(true);
 }
 
+// A panel's frame of that skin and size at `centre`, over a dimmer of that strength; the frame.
+GameObject& framedPanel(GameObject& panel, float dim, std::string_view skin, Vec2 size, Vec2 centre) {
+  dimmer(panel, dim);
+  GameObject& frame = panel.CreateChild("frame");
+  frame.transform().setLocalPosition({centre.x, centre.y, 0});
+  auto& image = frame.AddComponent<UiImage>();
+  image.setSkin(skin, SpriteButton::kBorderScale * 1.4f);
+  image.setSize(size);
+  return frame;
+}
+
 // An object kept at a place on the screen, for a bar or panel to sit under.
 GameObject& anchor(Scene& scene, std::string name, ScreenPlacement::Vertical v, Vec2 offset) {
   GameObject& o = scene.CreateObject(std::move(name));
@@ -524,12 +535,7 @@ void pausePanel(Scene& scene) {
   Ref<PausePanel> pp(&panel);
   GameObject& p = pause.CreateChild("pause panel");
   panel.panelPause = &p;
-  dimmer(p, 0.62f);
-  GameObject& frame = p.CreateChild("frame");
-  frame.transform().setLocalPosition({0, -0.1f, 0});
-  auto& skin = frame.AddComponent<UiImage>();
-  skin.setSkin("panel", SpriteButton::kBorderScale * 1.4f);
-  skin.setSize({5.9f, 7.9f});
+  GameObject& frame = framedPanel(p, 0.62f, "panel", {5.9f, 7.9f}, {0, -0.1f});
 
   if (GameObject* mascot = scene.world().Instantiate("Tobb/mascot", &p, "mascot")) {
     mascot->transform().setLocalPosition({-1.95f, 3.85f, 0});
@@ -629,12 +635,7 @@ void gameComplete(Scene& scene) {
   Ref<GameCompleteManager> self(&manager);
   GameObject& p = complete.CreateChild("panel");
   manager.panel = &p;
-  dimmer(p, 0.55f);
-  GameObject& frame = p.CreateChild("frame");
-  frame.transform().setLocalPosition({0, -0.2f, 0});
-  auto& skin = frame.AddComponent<UiImage>();
-  skin.setSkin("panel yellow", SpriteButton::kBorderScale * 1.4f);
-  skin.setSize({5.6f, 5.4f});
+  GameObject& frame = framedPanel(p, 0.55f, "panel yellow", {5.6f, 5.4f}, {0, -0.2f});
   if (GameObject* mascot = scene.world().Instantiate("Tobb/mascot", &p, "mascot")) {
     mascot->transform().setLocalPosition({0, 2.75f, 0});
     mascot->transform().setLocalScale(0.85f);
@@ -682,11 +683,7 @@ Routine followCoins(StoreParts parts) {
 
 GameObject& storePanel(GameObject& parent, std::string name, StoreParts& parts) {
   GameObject& p = parent.CreateChild(std::move(name));
-  dimmer(p, 0.55f);
-  GameObject& frame = p.CreateChild("frame");
-  auto& skin = frame.AddComponent<UiImage>();
-  skin.setSkin("panel", SpriteButton::kBorderScale * 1.4f);
-  skin.setSize({5.6f, 5.2f});
+  framedPanel(p, 0.55f, "panel", {5.6f, 5.2f}, {0, 0});
   text(p, "title", "Store", 0.56f, kInk, {0, 1.95f}).setBold(true);
   const std::array<const char*, 5> goodies{"Goodies/BOMB", "Goodies/JOKER", "Goodies/WILDCARD", "Goodies/DANGERBAR",
                                            "Goodies/PUSHROOF"};
