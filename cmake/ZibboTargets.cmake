@@ -1,10 +1,15 @@
-# One static library per layer, its sources globbed from its folders (not recursive), so that
-# adding a file never needs an edit here.
+# One static library per layer, its sources globbed from its folders, so that adding a file
+# never needs an edit here. Layer folders are not searched below their top (the engine's SDL
+# back end is a library of its own); RECURSE takes the rooms of the game's folders too.
 function(zibbo_library name dirs)
-  cmake_parse_arguments(ZL "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ZL "RECURSE" "" "DEPS" ${ARGN})
   set(sources "")
   foreach(dir ${dirs})
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    if(ZL_RECURSE)
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    else()
+      file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    endif()
     list(APPEND sources ${found})
   endforeach()
   if(NOT sources)

@@ -19,7 +19,7 @@
 #include "frontend/SafeArea.h"
 #include "frontend/TobbPanel.h"
 #include "frontend/UiArtSkins.h"
-#include "gameplay/Zibbo.h"
+#include "gameplay/board/Zibbo.h"
 #include "ui/GlobalInputBlock.h"
 #include "ui/HorizontalScrollSnap.h"
 #include "ui/OpenHyperlinks.h"

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/screen/GameManager.h"
 #include "online/AnalyticsComponent.h"
 #include "online/CloudAuthenticationManager.h"
 #include "online/RealTimeDatabaseManager.h"

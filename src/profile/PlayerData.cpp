@@ -11,7 +11,7 @@
 #include "core/Log.h"
 #include "core/Services.h"
 #include "engine/World.h"
-#include "gameplay/StoryQuest.h"
+#include "gameplay/modes/StoryQuest.h"
 #include "online/AnalyticsComponent.h"
 #include "online/DailyGameLeaderboard.h"
 #include "online/GameStateManager.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/Log.h"
-#include "gameplay/GameManagerInterface.h"
-#include "gameplay/Options.h"
-#include "gameplay/StoryQuest.h"
+#include "gameplay/board/GameManagerInterface.h"
+#include "gameplay/modes/Options.h"
+#include "gameplay/modes/StoryQuest.h"
 
 namespace zibbo {
 

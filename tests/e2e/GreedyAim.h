@@ -12,11 +12,11 @@
 #include <set>
 #include <vector>
 
-#include "gameplay/GameConstants.h"
-#include "gameplay/GameplayManager.h"
-#include "gameplay/Gun.h"
-#include "gameplay/Zibbo.h"
-#include "gameplay/ZibboBoard.h"
+#include "gameplay/board/GameConstants.h"
+#include "gameplay/board/GameplayManager.h"
+#include "gameplay/board/Gun.h"
+#include "gameplay/board/Zibbo.h"
+#include "gameplay/board/ZibboBoard.h"
 #include "support/BotBoardModel.h"
 
 namespace zibbo::test {

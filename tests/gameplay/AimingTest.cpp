@@ -8,7 +8,7 @@
 
 #include "PlayDriver.h"
 #include "engine/LineRenderer.h"
-#include "gameplay/Aimer.h"
+#include "gameplay/board/Aimer.h"
 
 namespace zibbo::testing {
 namespace {

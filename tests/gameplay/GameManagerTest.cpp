@@ -6,9 +6,9 @@
 #include "core/Log.h"
 #include "core/TextFormat.h"
 #include "engine/Rigidbody2D.h"
-#include "gameplay/CountDownAnimation.h"
-#include "gameplay/Options.h"
 #include "gameplay/PlayScreenFixture.h"
+#include "gameplay/modes/Options.h"
+#include "gameplay/screen/CountDownAnimation.h"
 #include "ui/GlobalInputBlock.h"
 
 namespace zibbo::testing {

@@ -16,11 +16,11 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/GameScene.h"
-#include "gameplay/GameSetup.h"
 #include "gameplay/HeadlessPlayFixture.h"
-#include "gameplay/ZibboSetVariables.h"
+#include "gameplay/board/ZibboSetVariables.h"
+#include "gameplay/modes/GameSetup.h"
+#include "gameplay/screen/GameManager.h"
+#include "gameplay/screen/GameScene.h"
 #include "profile/PlayerData.h"
 
 namespace zibbo::testing {

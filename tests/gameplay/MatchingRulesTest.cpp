@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "RulesFixture.h"
-#include "gameplay/StoryQuest.h"
+#include "gameplay/modes/StoryQuest.h"
 
 namespace zibbo::testing {
 namespace {

@@ -16,8 +16,8 @@
 #include "core/Clock.h"
 #include "engine/Camera.h"
 #include "engine/InputScript.h"
-#include "gameplay/TouchGesturesSimplified.h"
-#include "gameplay/Vise.h"
+#include "gameplay/board/TouchGesturesSimplified.h"
+#include "gameplay/board/Vise.h"
 
 namespace zibbo::testing {
 

@@ -5,7 +5,7 @@
 
 #include "RulesFixture.h"
 #include "engine/GameObject.h"
-#include "gameplay/HUD.h"
+#include "gameplay/board/HUD.h"
 
 namespace zibbo::testing {
 namespace {

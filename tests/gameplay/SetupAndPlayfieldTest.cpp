@@ -5,8 +5,8 @@
 
 #include "RulesFixture.h"
 #include "core/Log.h"
-#include "gameplay/MenuComm.h"
-#include "gameplay/StoryQuest.h"
+#include "gameplay/modes/MenuComm.h"
+#include "gameplay/modes/StoryQuest.h"
 
 namespace zibbo::testing {
 namespace {

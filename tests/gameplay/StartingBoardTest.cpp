@@ -13,7 +13,7 @@
 
 #include "RulesFixture.h"
 #include "core/Log.h"
-#include "gameplay/StoryQuest.h"
+#include "gameplay/modes/StoryQuest.h"
 #include "online/RemoteConfigSettings.h"
 #include "profile/GameInventory.h"
 #include "services/FakeRemoteConfigService.h"

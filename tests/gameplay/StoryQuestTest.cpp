@@ -8,9 +8,9 @@
 
 #include "core/Log.h"
 #include "core/Services.h"
-#include "gameplay/Story.h"
-#include "gameplay/StoryQuest.h"
-#include "gameplay/Tutorial.h"
+#include "gameplay/modes/Story.h"
+#include "gameplay/modes/StoryQuest.h"
+#include "gameplay/modes/Tutorial.h"
 #include "online/RemoteConfigSettings.h"
 #include "profile/GameInventory.h"
 #include "profile/PlayerData.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "RulesFixture.h"
-#include "gameplay/ZibboSetManager.h"
-#include "gameplay/ZibboSetVariables.h"
+#include "gameplay/board/ZibboSetManager.h"
+#include "gameplay/board/ZibboSetVariables.h"
 
 namespace zibbo::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "core/Log.h"
-#include "gameplay/StoryQuest.h"
+#include "gameplay/modes/StoryQuest.h"
 #include "online/GameStateManager.h"
 #include "profile/PlayerData.h"
 #include "profile/ProfileWorld.h"

@@ -8,7 +8,7 @@
 
 #include "core/Enums.h"
 #include "core/Services.h"
-#include "gameplay/GameManagerInterface.h"
+#include "gameplay/board/GameManagerInterface.h"
 #include "puzzles/Puzzle.h"
 #include "store/KeyValueStore.h"
 #include "store/MemoryStore.h"

@@ -13,7 +13,7 @@
 #include "PuzzleFixture.h"
 #include "core/Log.h"
 #include "core/SeededRand.h"
-#include "gameplay/GameManagerInterface.h"
+#include "gameplay/board/GameManagerInterface.h"
 #include "profile/PlayerData.h"
 #include "puzzles/Puzzle.h"
 

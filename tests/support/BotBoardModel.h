@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/Enums.h"
-#include "gameplay/GameConstants.h"
-#include "gameplay/Zibbo.h"
-#include "gameplay/ZibboBoard.h"
+#include "gameplay/board/GameConstants.h"
+#include "gameplay/board/Zibbo.h"
+#include "gameplay/board/ZibboBoard.h"
 
 namespace zibbo::test::bot {
 

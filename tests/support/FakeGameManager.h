@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/Enums.h"
-#include "gameplay/GameManagerInterface.h"
-#include "gameplay/GameStats.h"
-#include "gameplay/Options.h"
-#include "gameplay/Story.h"
-#include "gameplay/StyleBonus.h"
-#include "gameplay/Tutorial.h"
+#include "gameplay/board/GameManagerInterface.h"
+#include "gameplay/board/GameStats.h"
+#include "gameplay/board/StyleBonus.h"
+#include "gameplay/modes/Options.h"
+#include "gameplay/modes/Story.h"
+#include "gameplay/modes/Tutorial.h"
 #include "puzzles/Puzzle.h"
 
 namespace zibbo::testing {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gameplay/RulesFixture.h"
-#include "gameplay/StoryQuest.h"
+#include "gameplay/modes/StoryQuest.h"
 #include "online/RemoteConfigSettings.h"
 #include "services/FakeRemoteConfigService.h"
 #include "support/BotBoardModel.h"

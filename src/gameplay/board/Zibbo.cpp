@@ -1,4 +1,4 @@
-#include "gameplay/Zibbo.h"
+#include "gameplay/board/Zibbo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include "engine/World.h"
 #include "frontend/AudioClipExtension.h"
 #include "frontend/AudioManager.h"
-#include "gameplay/GameManagerInterface.h"
-#include "gameplay/GameStats.h"
-#include "gameplay/GameplayManager.h"
-#include "gameplay/Gun.h"
-#include "gameplay/ZibboBoard.h"
+#include "gameplay/board/GameManagerInterface.h"
+#include "gameplay/board/GameStats.h"
+#include "gameplay/board/GameplayManager.h"
+#include "gameplay/board/Gun.h"
+#include "gameplay/board/ZibboBoard.h"
 
 namespace zibbo {
 

@@ -1,4 +1,4 @@
-#include "gameplay/StyleBonus.h"
+#include "gameplay/board/StyleBonus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "engine/World.h"
 #include "frontend/AudioClipExtension.h"
 #include "frontend/AudioManager.h"
-#include "gameplay/GameManagerInterface.h"
-#include "gameplay/Options.h"
+#include "gameplay/board/GameManagerInterface.h"
+#include "gameplay/modes/Options.h"
 
 namespace zibbo {
 

@@ -1,9 +1,9 @@
-#include "gameplay/ZibboSetManager.h"
+#include "gameplay/board/ZibboSetManager.h"
 
 #include "core/TextFormat.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "gameplay/ZibboSetVariables.h"
+#include "gameplay/board/ZibboSetVariables.h"
 
 namespace zibbo {
 

@@ -1,4 +1,4 @@
-#include "gameplay/Story.h"
+#include "gameplay/modes/Story.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
-#include "gameplay/HUD.h"
+#include "gameplay/board/HUD.h"
 
-#include "gameplay/GameManagerInterface.h"
-#include "gameplay/GameStats.h"
+#include "gameplay/board/GameManagerInterface.h"
+#include "gameplay/board/GameStats.h"
 
 namespace zibbo {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Enums.h"
-#include "gameplay/Story.h"
+#include "gameplay/modes/Story.h"
 
 namespace zibbo {
 

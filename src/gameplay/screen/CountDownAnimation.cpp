@@ -1,4 +1,4 @@
-#include "gameplay/CountDownAnimation.h"
+#include "gameplay/screen/CountDownAnimation.h"
 
 #include "core/Log.h"
 #include "core/Services.h"
@@ -10,7 +10,7 @@
 #include "engine/World.h"
 #include "frontend/AudioClipExtension.h"
 #include "frontend/AudioManager.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/screen/GameManager.h"
 
 namespace zibbo {
 

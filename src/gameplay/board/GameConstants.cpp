@@ -1,8 +1,8 @@
-#include "gameplay/GameConstants.h"
+#include "gameplay/board/GameConstants.h"
 
 #include "core/Services.h"
-#include "gameplay/Zibbo.h"
-#include "gameplay/ZibboBoard.h"
+#include "gameplay/board/Zibbo.h"
+#include "gameplay/board/ZibboBoard.h"
 
 namespace zibbo {
 

@@ -11,7 +11,7 @@
 #include "core/Event.h"
 #include "engine/Handle.h"
 #include "engine/Vec.h"
-#include "gameplay/ZibboSetManager.h"
+#include "gameplay/board/ZibboSetManager.h"
 
 namespace zibbo {
 

@@ -1,4 +1,4 @@
-#include "gameplay/GameManagerInterface.h"
+#include "gameplay/board/GameManagerInterface.h"
 
 #include <stdexcept>
 #include <string>
@@ -8,8 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/RandomSource.h"
 #include "engine/World.h"
-#include "gameplay/Zibbo.h"
-#include "gameplay/ZibboSetManager.h"
+#include "gameplay/board/Zibbo.h"
+#include "gameplay/board/ZibboSetManager.h"
 
 namespace zibbo {
 

@@ -1,4 +1,4 @@
-#include "gameplay/MenuComm.h"
+#include "gameplay/modes/MenuComm.h"
 
 #include "core/Services.h"
 

@@ -1,4 +1,4 @@
-#include "gameplay/GameSetup.h"
+#include "gameplay/modes/GameSetup.h"
 
 #include "core/Services.h"
 #include "core/TextFormat.h"

@@ -1,4 +1,4 @@
-#include "gameplay/Aimer.h"
+#include "gameplay/board/Aimer.h"
 
 #include <cmath>
 

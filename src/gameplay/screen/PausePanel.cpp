@@ -1,4 +1,4 @@
-#include "gameplay/PausePanel.h"
+#include "gameplay/screen/PausePanel.h"
 
 #include <optional>
 
@@ -11,9 +11,9 @@
 #include "engine/World.h"
 #include "frontend/AudioClipExtension.h"
 #include "frontend/AudioManager.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/GameplayManager.h"
-#include "gameplay/Gun.h"
+#include "gameplay/board/GameplayManager.h"
+#include "gameplay/board/Gun.h"
+#include "gameplay/screen/GameManager.h"
 #include "online/AnalyticsComponent.h"
 #include "profile/PlayerData.h"
 #include "store/PlayerPrefsEx.h"

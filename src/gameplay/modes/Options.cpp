@@ -1,9 +1,9 @@
-#include "gameplay/Options.h"
+#include "gameplay/modes/Options.h"
 
 #include <algorithm>
 
-#include "gameplay/GameManagerInterface.h"
-#include "gameplay/GameSetup.h"
+#include "gameplay/board/GameManagerInterface.h"
+#include "gameplay/modes/GameSetup.h"
 
 namespace zibbo {
 

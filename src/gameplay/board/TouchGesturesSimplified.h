@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Vec.h"
-#include "gameplay/Gesture.h"
+#include "gameplay/board/Gesture.h"
 
 namespace zibbo {
 

@@ -1,11 +1,11 @@
-#include "gameplay/GameStats.h"
+#include "gameplay/board/GameStats.h"
 
 #include <algorithm>
 
-#include "gameplay/GameManagerInterface.h"
-#include "gameplay/GameplayManager.h"
-#include "gameplay/Options.h"
-#include "gameplay/ZibboBoard.h"
+#include "gameplay/board/GameManagerInterface.h"
+#include "gameplay/board/GameplayManager.h"
+#include "gameplay/board/ZibboBoard.h"
+#include "gameplay/modes/Options.h"
 
 namespace zibbo {
 

@@ -1,12 +1,12 @@
-#include "gameplay/Vise.h"
+#include "gameplay/board/Vise.h"
 
 #include "engine/GameObject.h"
 #include "engine/SpriteAnimator.h"
 #include "frontend/AudioClipExtension.h"
 #include "frontend/AudioManager.h"
-#include "gameplay/GameManagerInterface.h"
-#include "gameplay/GameplayManager.h"
-#include "gameplay/ZibboBoard.h"
+#include "gameplay/board/GameManagerInterface.h"
+#include "gameplay/board/GameplayManager.h"
+#include "gameplay/board/ZibboBoard.h"
 
 namespace zibbo {
 

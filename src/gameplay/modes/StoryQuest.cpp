@@ -1,4 +1,4 @@
-#include "gameplay/StoryQuest.h"
+#include "gameplay/modes/StoryQuest.h"
 
 #include <algorithm>
 #include <climits>

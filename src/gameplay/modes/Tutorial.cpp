@@ -1,7 +1,7 @@
-#include "gameplay/Tutorial.h"
+#include "gameplay/modes/Tutorial.h"
 
 #include "core/Services.h"
-#include "gameplay/StoryQuest.h"
+#include "gameplay/modes/StoryQuest.h"
 #include "profile/PlayerData.h"
 
 namespace zibbo {

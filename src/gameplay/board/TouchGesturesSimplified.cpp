@@ -1,4 +1,4 @@
-#include "gameplay/TouchGesturesSimplified.h"
+#include "gameplay/board/TouchGesturesSimplified.h"
 
 #include <cmath>
 

@@ -20,7 +20,7 @@
 #include "engine/SpriteAnimator.h"
 #include "engine/TextRenderer.h"
 #include "engine/Vec.h"
-#include "gameplay/GameManagerInterface.h"
+#include "gameplay/board/GameManagerInterface.h"
 #include "online/RemoteConfigSettings.h"
 #include "ui/SlidingPanel.h"
 #include "ui/UiImage.h"

@@ -1,4 +1,4 @@
-#include "gameplay/ZibboBoard.h"
+#include "gameplay/board/ZibboBoard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,14 +12,14 @@
 #include "engine/World.h"
 #include "frontend/AudioClipExtension.h"
 #include "frontend/AudioManager.h"
-#include "gameplay/GameManagerInterface.h"
-#include "gameplay/GameStats.h"
-#include "gameplay/GameplayManager.h"
-#include "gameplay/Gun.h"
-#include "gameplay/Options.h"
-#include "gameplay/StoryQuest.h"
-#include "gameplay/StyleBonus.h"
-#include "gameplay/Zibbo.h"
+#include "gameplay/board/GameManagerInterface.h"
+#include "gameplay/board/GameStats.h"
+#include "gameplay/board/GameplayManager.h"
+#include "gameplay/board/Gun.h"
+#include "gameplay/board/StyleBonus.h"
+#include "gameplay/board/Zibbo.h"
+#include "gameplay/modes/Options.h"
+#include "gameplay/modes/StoryQuest.h"
 #include "profile/GameInventory.h"
 #include "profile/PlayerData.h"
 

@@ -11,7 +11,7 @@
 #include "core/Enums.h"
 #include "engine/Handle.h"
 #include "engine/Vec.h"
-#include "gameplay/GameConstants.h"
+#include "gameplay/board/GameConstants.h"
 
 namespace zibbo {
 
