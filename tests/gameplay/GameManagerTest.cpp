@@ -7,8 +7,11 @@
 #include "core/TextFormat.h"
 #include "engine/Rigidbody2D.h"
 #include "gameplay/PlayScreenFixture.h"
+#include "gameplay/board/Vise.h"
 #include "gameplay/modes/Options.h"
 #include "gameplay/screen/CountDownAnimation.h"
+#include "services/AnalyticsService.h"
+#include "services/FakeAnalyticsService.h"
 #include "ui/GlobalInputBlock.h"
 
 namespace zibbo::testing {
@@ -98,6 +101,39 @@ TEST_F(GameManagerTest, QuitFromThePausePanelLeavesTheSaveResumable) {
   step();
   EXPECT_EQ(menuLoads, 1);
   EXPECT_TRUE(GameManager::HasValidSave());
+}
+
+// Quit and the back key in one frame end the game once: one report of the level's end.
+TEST_F(GameManagerTest, QuitAndTheBackKeyInOneFrameQuitOnce) {
+  FakeAnalyticsService analytics;
+  ScopedService<AnalyticsService> analyticsGuard(&analytics);
+  GameManager& gm = start(GameModeEnum::Classic);
+  pressBack();
+  ASSERT_EQ(gm.state, GameState::Pause);
+  PausePanel::action = PausePanel::Action::Quit;
+  pressBack();
+  step();
+  EXPECT_EQ(menuLoads, 1);
+  EXPECT_EQ(analytics.eventCount("level_ended"), 1u);
+}
+
+// With this launcher the ceiling starts a unit in the last place above its top: a push-roof
+// there must leave it still, with no press animation and no drill sound.
+TEST_F(GameManagerTest, APushRoofWithTheCeilingAtTheTopLeavesItStill) {
+  GameManager& gm = start(GameModeEnum::Classic);
+  ZibboBoard& board = *playfield().zibboBoard;
+  ASSERT_GE(board.yViseOffset, ZibboBoard::MAXIMUM_VISE_HEIGHT);
+  PlayerData::setPushRoofBalance(1);
+  const std::int32_t frame = playfield().vise->currentIndex;
+  AudioManager::clearHistory();
+  gm.pushViseUp();
+  for (int i = 0; i < 60; ++i) {
+    step();
+    ASSERT_EQ(playfield().vise->currentIndex, frame) << "frame " << i;
+  }
+  for (const auto& played : AudioManager::history()) EXPECT_NE(played.clip, "drillPress");
+  EXPECT_FALSE(playfield().vise->soundPlaying);
+  EXPECT_EQ(PlayerData::PushRoofBalance(), 1) << "nothing to push: nothing taken";
 }
 
 TEST_F(GameManagerTest, GoingToTheBackgroundSavesOnlyInTheStatesThatHoldAGame) {

@@ -443,7 +443,7 @@ void GameManager::pauseState() {
     case PausePanel::Action::Quit:
       PausePanel::TurnOff();
       GameCompleteManager::OnQuitFromPauseMenu(this);
-      break;
+      return;  // a back key in the same frame quits nothing more
     case PausePanel::Action::Resume:
       PausePanel::TurnOff();
       ShowGamePlayElements();
