@@ -103,6 +103,36 @@ TEST_F(GameManagerTest, QuitFromThePausePanelLeavesTheSaveResumable) {
   EXPECT_TRUE(GameManager::HasValidSave());
 }
 
+// A round lost after 3 shots and a style award of 75: Retry starts the next one from nothing,
+// so a win there is scored on its own shots alone.
+TEST_F(GameManagerTest, RetryAfterALostRoundStartsItsStatisticsAtZero) {
+  GameManager& gm = start(GameModeEnum::Classic);
+  GameStats& stats = gm.gameStats();
+  stats.zibbosUsed = 3;
+  stats.incrementStyleBonus(75);
+  stats.score = 120;
+  stats.zibbosTeleported = 9;
+  playfield().gun->couldntFire = true;  // no shot is possible: the round is lost
+  for (int i = 0; i < 2000 && gm.state != GameState::GameOver; ++i) step();
+  ASSERT_EQ(gm.state, GameState::GameOver);
+  ASSERT_FALSE(stats.won);
+  EXPECT_EQ(stats.totalScore, 195);
+
+  ASSERT_NE(GameCompleteManager::ins(), nullptr);
+  GameCompleteManager::ins()->OnRetry();
+  EXPECT_EQ(gm.state, GameState::Play);
+  EXPECT_EQ(stats.zibbosUsed, 0);
+  EXPECT_EQ(stats.styleBonus, 0);
+  EXPECT_EQ(stats.maxStyleBonus, 0);
+  EXPECT_EQ(stats.zibbosTeleported, 0);
+  EXPECT_EQ(stats.score, 0);
+
+  clearBoard();
+  ASSERT_TRUE(stats.won);
+  EXPECT_EQ(stats.zibbosUsedBonus, 100 * (50 + 10 * 2));  // Medium, no shot
+  EXPECT_EQ(stats.totalScore, stats.zibbosUsedBonus + GameStats::COMPLETION_BONUS);
+}
+
 // Quit and the back key in one frame end the game once: one report of the level's end.
 TEST_F(GameManagerTest, QuitAndTheBackKeyInOneFrameQuitOnce) {
   FakeAnalyticsService analytics;
