@@ -326,6 +326,12 @@ bool GameplayManager::UpdateGameplay() {
   return gameOver;
 }
 
+void GameplayManager::cancelPress() {
+  wasMouseClicked = wasFireClicked = isTouchInProgress = false;
+  prevWorldClickPos = {};
+  prevdx = 0;
+}
+
 void GameplayManager::loadGunWithBomb() { gun->useGoodie(GoodieTypes::BOMB, "bomb", ZibboTypeEnum::ZIBBO_TYPE_ROCK); }
 
 void GameplayManager::loadGunWithWildcard() {

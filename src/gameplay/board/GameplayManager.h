@@ -57,6 +57,8 @@ class GameplayManager {
   // The playfield's frame step: aim and fire from the pointer (playfield 0), then the board,
   // ceiling, launcher, lob, style-bonus and score steps. True once its round is over.
   bool UpdateGameplay();
+  // Forgets the press in progress: it neither aims on nor fires when play goes on.
+  void cancelPress();
   // The goodie bar's booster buttons.
   void loadGunWithBomb();
   void loadGunWithWildcard();
