@@ -538,6 +538,15 @@ bool ZibboBoard::UpdateBoard(float deltaTime) {
   return false;
 }
 
+bool ZibboBoard::atRest() const {
+  if (zibboBeingFired || !explodingZibboGroup.empty() || rockZibboActive || jokerZibboActive) return false;
+  for (const auto& slot : spreadingZibbos)
+    if (slot) return false;
+  for (const auto& cell : zibboArray)
+    if (const Zibbo* z = cell.get(); z && (z->state != S::ZIBBO_STATE_IN_BOARD || z->wakeUpNextFrame)) return false;
+  return true;
+}
+
 void ZibboBoard::blowRock(Zibbo& rock) {
   if (rock.state != S::ZIBBO_STATE_DISINTEGRATING) {
     rock.state = S::ZIBBO_STATE_DISINTEGRATING;

@@ -633,9 +633,12 @@ void GameManager::SaveBoard(bool showPopupSaveGameDialog) {
   Gun* launcher = playfield ? playfield->gun.get() : nullptr;
   bool noBoard = true;
   if (launcher) {
+    // What moves (a shot in flight, bursts, falls, a rock, a joker's row) is played out first, so
+    // the save holds the board it comes to: nothing lost and nothing scored twice.
+    ZibboBoard& board = *playfield->zibboBoard;
+    if (!board.dying && !board.ReviveOfferShowing) playfield->settle(world().time().deltaTime);
     // Right after a shot the next piece is still on its way to the launcher.
     launcher->completeDeckToGun();
-    ZibboBoard& board = *playfield->zibboBoard;
     if (!launcher->zibboNextToFire || !launcher->zibboOnDeck) {
       if (board.ReviveOfferShowing) gameStats_->setWinOrLose(false);
     } else if (board.dying || board.ReviveOfferShowing) {
