@@ -95,15 +95,30 @@ TEST_F(GameManagerTest, BackKeyWhilePausedQuitsAndKeepsTheSave) {
   EXPECT_FALSE(GameManager::HasValidSave());  // Resume ran first and invalidated it
 }
 
-TEST_F(GameManagerTest, QuitFromThePausePanelLeavesTheSaveResumable) {
-  GameManager& gm = start(GameModeEnum::Classic);
-  pressBack();
-  ASSERT_EQ(gm.state, GameState::Pause);
-  PausePanel::action = PausePanel::Action::Quit;
-  step();
-  step();
-  EXPECT_EQ(menuLoads, 1);
-  EXPECT_TRUE(GameManager::HasValidSave());
+// Quit leaves the game once, also with the back key in the same frame: one report of the
+// level's end, and the save taken when pausing stays resumable.
+TEST_F(GameManagerTest, QuitFromThePausePanelLeavesOnceAndKeepsTheSave) {
+  FakeAnalyticsService analytics;
+  ScopedService<AnalyticsService> analyticsGuard(&analytics);
+  for (const bool backToo : {false, true}) {
+    SCOPED_TRACE(backToo ? "with the back key in the same frame" : "alone");
+    world.UnloadAllScenes();
+    step();
+    menuLoads = 0;
+    analytics.clear();
+    GameManager& gm = start(GameModeEnum::Classic);
+    pressBack();
+    ASSERT_EQ(gm.state, GameState::Pause);
+    PausePanel::action = PausePanel::Action::Quit;
+    if (backToo)
+      pressBack();
+    else
+      step();
+    step();
+    EXPECT_EQ(menuLoads, 1);
+    EXPECT_EQ(analytics.eventCount("level_ended"), 1u);
+    EXPECT_TRUE(GameManager::HasValidSave());
+  }
 }
 
 // A round lost after 3 shots and a style award of 75: Retry starts the next one from nothing,
@@ -134,20 +149,6 @@ TEST_F(GameManagerTest, RetryAfterALostRoundStartsItsStatisticsAtZero) {
   ASSERT_TRUE(stats.won);
   EXPECT_EQ(stats.zibbosUsedBonus, 100 * (50 + 10 * 2));  // Medium, no shot
   EXPECT_EQ(stats.totalScore, stats.zibbosUsedBonus + GameStats::COMPLETION_BONUS);
-}
-
-// Quit and the back key in one frame end the game once: one report of the level's end.
-TEST_F(GameManagerTest, QuitAndTheBackKeyInOneFrameQuitOnce) {
-  FakeAnalyticsService analytics;
-  ScopedService<AnalyticsService> analyticsGuard(&analytics);
-  GameManager& gm = start(GameModeEnum::Classic);
-  pressBack();
-  ASSERT_EQ(gm.state, GameState::Pause);
-  PausePanel::action = PausePanel::Action::Quit;
-  pressBack();
-  step();
-  EXPECT_EQ(menuLoads, 1);
-  EXPECT_EQ(analytics.eventCount("level_ended"), 1u);
 }
 
 // With this launcher the ceiling starts a unit in the last place above its top: a push-roof
