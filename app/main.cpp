@@ -11,8 +11,12 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = zibbo::AppOptions::parse(args, error);
   if (!options) {
-    std::fprintf(stderr, "zibbo: %s\n", error.c_str());
+    std::fprintf(stderr, "zibbo: %s\n\n%s", error.c_str(), zibbo::AppOptions::helpText().c_str());
     return 2;
+  }
+  if (options->help) {
+    std::fputs(zibbo::AppOptions::helpText().c_str(), stdout);
+    return 0;
   }
   zibbo::App app(std::move(*options));
   if (!app.init()) return 1;

@@ -1,5 +1,6 @@
 // The launcher and the playfield's frame: the firing path, one frame of a playfield with the aim
-// line on over a full board, and whole rounds played by a bot that fires as soon as it may.
+// line on over a full board, whole rounds played by a bot that fires as soon as it may, and the
+// play-out to rest that a save runs after a shot.
 // Target: at least 10,000 simulated frames a second (0.6 % of the 60 Hz budget per frame).
 #include <benchmark/benchmark.h>
 
@@ -144,6 +145,25 @@ void BM_SimulatedPlayWithBot(benchmark::State& state) {
   state.counters["rounds"] = static_cast<double>(round);
 }
 BENCHMARK(BM_SimulatedPlayWithBot)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// What a save adds when it is taken right after a shot: the rules run without input until the
+// shot has landed and what it burst and released has gone (up to a second and a half of play).
+void BM_SettleAfterAShotOnFullBoard(benchmark::State& state) {
+  Playfield p;
+  SeededRand angles(7u);
+  std::uint32_t round = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.newRound(++round, 8);
+    Gun& gun = *p.playfield->gun;
+    gun.gunAngleRad = angles.nextDoubleRange(0.5f, 2.6f);
+    gun.fireZibbo();
+    p.frame();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(p.playfield->settle(kFrame));
+  }
+}
+BENCHMARK(BM_SettleAfterAShotOnFullBoard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

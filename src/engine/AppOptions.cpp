@@ -1,5 +1,7 @@
 #include "engine/AppOptions.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -29,6 +31,103 @@ bool parseInsets(const std::string& s, Rect& out) {
   return true;
 }
 
+using Option = AppOptions::Option;
+
+// A new option joins by adding its row here (and to README's table, which lists the same).
+constexpr std::array kOptions = {
+    Option{"data-dir", "DIR", "where the profile and saved game live (default: the user's data folder)",
+           [](AppOptions& o, const std::string& v, std::string&) {
+             o.dataDir = v;
+             return true;
+           }},
+    Option{"headless", "", "no window or sound device: SDL's dummy drivers and the software renderer",
+           [](AppOptions& o, const std::string&, std::string&) {
+             o.headless = true;
+             return true;
+           }},
+    Option{"frames", "N", "quit after N frames",
+           [](AppOptions& o, const std::string& v, std::string& error) {
+             long long n;
+             if (!parseInt(v, n) || n < 0) {
+               error = "--frames needs a count";
+               return false;
+             }
+             o.frames = static_cast<long>(n);
+             return true;
+           }},
+    Option{"screenshot", "FILE", "write the last frame as a PNG",
+           [](AppOptions& o, const std::string& v, std::string&) {
+             o.screenshot = v;
+             return true;
+           }},
+    Option{"input", "FILE",
+           "play timed input: lines t x y down|move|up, t key back, t quit (t in seconds of game time, x y in window "
+           "pixels from the top-left)",
+           [](AppOptions& o, const std::string& v, std::string&) {
+             o.inputFile = v;
+             return true;
+           }},
+    Option{"clock", "2026-01-01T12:00:00+02:00",
+           "start the clock there, with that UTC offset, and move it with the frames",
+           [](AppOptions& o, const std::string& v, std::string& error) {
+             DateTime utc;
+             std::int64_t off;
+             if (!AppOptions::parseClock(v, utc, off)) {
+               error = "--clock needs a time like 2026-01-01T12:00:00+02:00";
+               return false;
+             }
+             o.clockStartUtc = utc;
+             o.clockOffsetSeconds = off;
+             return true;
+           }},
+    Option{"random-seed", "N", "seed the unseeded random source (headless runs use a fixed one)",
+           [](AppOptions& o, const std::string& v, std::string& error) {
+             long long n;
+             if (!parseInt(v, n) || n < 0 || n > 0xffffffffLL) {
+               error = "--random-seed needs a number";
+               return false;
+             }
+             o.randomSeed = static_cast<std::uint32_t>(n);
+             return true;
+           }},
+    Option{"scene", "NAME", "start in another scene",
+           [](AppOptions& o, const std::string& v, std::string&) {
+             o.scene = v;
+             return true;
+           }},
+    Option{"safe-area", "L,T,R,B", "pretend the screen has insets of that many pixels",
+           [](AppOptions& o, const std::string& v, std::string& error) {
+             Rect r;
+             if (!parseInsets(v, r)) {
+               error = "--safe-area needs L,T,R,B";
+               return false;
+             }
+             o.safeAreaInsets = r;
+             return true;
+           }},
+    // The game's own: handed to it as they stand.
+    Option{"mode", "classic|timeattack|puzzle", "the game to start (default classic)"},
+    Option{"difficulty", "0-4", "its difficulty, Child to Evil (default 2, Medium)"},
+    Option{"seed", "N", "the seed of its first board (default: from the clock)"},
+    Option{"help", "", "print these options and quit",
+           [](AppOptions& o, const std::string&, std::string&) {
+             o.help = true;
+             return true;
+           }},
+};
+
+const Option* findOption(std::string_view name) {
+  for (const Option& option : kOptions)
+    if (option.name == name) return &option;
+  return nullptr;
+}
+
+std::string optionUsage(const Option& option) {
+  std::string usage = "--" + std::string(option.name);
+  if (!option.value.empty()) usage += " " + std::string(option.value);
+  return usage;
+}
+
 }  // namespace
 
 bool AppOptions::parseClock(const std::string& text, DateTime& utc, std::int64_t& offsetSeconds) {
@@ -55,6 +154,11 @@ bool AppOptions::parseClock(const std::string& text, DateTime& utc, std::int64_t
 
 std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args, std::string& error) {
   AppOptions o;
+  // Asking for the list is never an error, whatever else the line holds.
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    o.help = true;
+    return o;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.rfind("--", 0) != 0) {
@@ -62,57 +166,38 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
       return std::nullopt;
     }
     const std::string key = a.substr(2);
-    if (key == "headless") {
-      o.headless = true;
-      continue;
-    }
-    if (i + 1 >= args.size()) {
-      error = "option " + a + " needs a value";
+    const Option* option = findOption(key);
+    if (!option) {
+      error = "unknown option " + a;
       return std::nullopt;
     }
-    const std::string& v = args[++i];
-    long long n;
-    if (key == "frames") {
-      if (!parseInt(v, n) || n < 0) {
-        error = "--frames needs a count";
+    std::string value;
+    if (!option->value.empty()) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value (" + optionUsage(*option) + ")";
         return std::nullopt;
       }
-      o.frames = static_cast<long>(n);
-    } else if (key == "data-dir") {
-      o.dataDir = v;
-    } else if (key == "screenshot") {
-      o.screenshot = v;
-    } else if (key == "input") {
-      o.inputFile = v;
-    } else if (key == "scene") {
-      o.scene = v;
-    } else if (key == "clock") {
-      DateTime utc;
-      std::int64_t off;
-      if (!parseClock(v, utc, off)) {
-        error = "--clock needs a time like 2026-01-01T12:00:00+02:00";
-        return std::nullopt;
-      }
-      o.clockStartUtc = utc;
-      o.clockOffsetSeconds = off;
-    } else if (key == "random-seed") {
-      if (!parseInt(v, n) || n < 0 || n > 0xffffffffLL) {
-        error = "--random-seed needs a number";
-        return std::nullopt;
-      }
-      o.randomSeed = static_cast<std::uint32_t>(n);
-    } else if (key == "safe-area") {
-      Rect r;
-      if (!parseInsets(v, r)) {
-        error = "--safe-area needs L,T,R,B";
-        return std::nullopt;
-      }
-      o.safeAreaInsets = r;
-    } else {
-      o.gameOptions[key] = v;
+      value = args[++i];
     }
+    if (!option->apply)
+      o.gameOptions[key] = value;
+    else if (!option->apply(o, value, error))
+      return std::nullopt;
   }
   return o;
+}
+
+std::span<const AppOptions::Option> AppOptions::knownOptions() { return kOptions; }
+
+std::string AppOptions::helpText() {
+  std::size_t width = 0;
+  for (const Option& option : kOptions) width = std::max(width, optionUsage(option).size());
+  std::string text = "Usage: zibbo [options]\n\nOptions:\n";
+  for (const Option& option : kOptions) {
+    const std::string usage = optionUsage(option);
+    text += "  " + usage + std::string(width - usage.size() + 2, ' ') + std::string(option.help) + "\n";
+  }
+  return text;
 }
 
 }  // namespace zibbo

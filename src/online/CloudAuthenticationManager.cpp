@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Services.h"
+#include "core/TextFormat.h"
 #include "online/AnalyticsComponent.h"
 #include "online/CloudAppManager.h"
 #include "online/RealTimeDatabaseManager.h"
@@ -75,13 +77,26 @@ bool CloudAuthenticationManager::NeedsToSignIn() const {
   return !gotSignedInState_ || !hasId(user_) || PlayerData::CloudAuthUserId().empty();
 }
 
+bool CloudAuthenticationManager::pendingSignInTimedOut() const {
+  const Clock* clock = Services::find<Clock>();
+  return clock && (clock->utcNow() - signInStartedAt_).totalSeconds() >= SIGN_IN_TIMEOUT_SECONDS;
+}
+
 void CloudAuthenticationManager::AuthenticateWithCloud(bool setUserProfile) {
+  if (setUserProfile) writeAfterSignIn_ = true;
   if (signInPending_) {
-    if (setUserProfile) writeAfterSignIn_ = true;
-    return;
+    if (!pendingSignInTimedOut()) return;
+    // Never heard back: this one may start afresh, and the write asked for follows it.
+    log::warning("cloud auth: the anonymous sign-in has not ended after " +
+                 TextFormat::integer(static_cast<std::int64_t>(SIGN_IN_TIMEOUT_SECONDS)) +
+                 " s; it is given up and a new one may start");
+    signInPending_ = false;
+    signedInId_.reset();
+    ++signInNumber_;
   }
+  const bool write = std::exchange(writeAfterSignIn_, false);
   if (!NeedsToSignIn()) {
-    if (setUserProfile) RealTimeDatabaseManager::instance().WriteNewUser();
+    if (write) RealTimeDatabaseManager::instance().WriteNewUser();
     return;
   }
   // Before the first state report the backend may still bring a user of its own; the next
@@ -91,10 +106,17 @@ void CloudAuthenticationManager::AuthenticateWithCloud(bool setUserProfile) {
   if (!auth) return;
   signInPending_ = true;
   signedInId_.reset();
-  writeAfterSignIn_ = setUserProfile;
+  writeAfterSignIn_ = write;
+  if (const Clock* clock = Services::find<Clock>()) signInStartedAt_ = clock->utcNow();
+  const std::uint64_t number = ++signInNumber_;
   std::weak_ptr<int> alive = alive_;
-  auth->signInAnonymously([this, alive](const CloudSignInResult& result) {
-    if (alive.lock()) signInEnded(result);
+  auth->signInAnonymously([this, alive, number](const CloudSignInResult& result) {
+    if (!alive.lock()) return;
+    if (number != signInNumber_) {
+      log::info("cloud auth: a sign-in given up has ended; its result is not used");
+      return;
+    }
+    signInEnded(result);
   });
 }
 

@@ -5,12 +5,15 @@
 // after a sign-in asked for with that purpose. Nothing in the game waits for it.
 //
 // A sign-in stays pending from its start until the state report of its user has been handled,
-// or until it fails: while it is pending no other sign-in starts (a second one would orphan the
-// first user's id), and a record write asked for meanwhile follows that report.
+// until it fails, or for at most SIGN_IN_TIMEOUT_SECONDS: while it is pending no other sign-in
+// starts (a second one would orphan the first user's id), and a record write asked for
+// meanwhile follows that report, or the next sign-in once the pending one has timed out.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/DateTime.h"
 #include "core/Event.h"
 #include "services/CloudAuth.h"
 
@@ -18,6 +21,9 @@ namespace zibbo {
 
 class CloudAuthenticationManager {
  public:
+  // A sign-in that has not ended after this long is given up (with a log line).
+  static constexpr double SIGN_IN_TIMEOUT_SECONDS = 30.0;
+
   // Made on first use, which starts following the backend's sign-in state.
   static CloudAuthenticationManager& instance();
 
@@ -45,6 +51,8 @@ class CloudAuthenticationManager {
   CloudAuthenticationManager() = default;
   void signInEnded(const CloudSignInResult& result);
   void finishPendingSignIn();
+  // True when the pending sign-in has run past its time limit.
+  bool pendingSignInTimedOut() const;
 
   std::optional<CloudUser> user_;
   bool gotSignedInState_ = false;
@@ -52,6 +60,10 @@ class CloudAuthenticationManager {
   // The id the pending sign-in ended with; none while it runs.
   std::optional<std::string> signedInId_;
   bool writeAfterSignIn_ = false;
+  // When the pending sign-in started, and which sign-in it is: a late end of one given up is
+  // ignored.
+  DateTime signInStartedAt_ = DateTime::minValue();
+  std::uint64_t signInNumber_ = 0;
   Subscription stateChanged_;
   Subscription tokenChanged_;
   // Lets a sign-in that ends after a reset see that this manager is gone.

@@ -1,18 +1,22 @@
 #include "online/RealTimeDatabaseManager.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
 #include "core/Services.h"
 #include "core/TextFormat.h"
+#include "core/UrlEscape.h"
 #include "online/CloudAppManager.h"
 #include "online/CloudAuthenticationManager.h"
 #include "online/RemoteConfigSettings.h"
 #include "profile/PlayerData.h"
 #include "profile/UserProfile.h"
 #include "services/RealtimeDatabase.h"
+#include "store/KeyValueStore.h"
+#include "store/PlayerPrefsEx.h"
 
 namespace zibbo {
 
@@ -34,12 +38,17 @@ RealtimeDatabase* database(std::string_view forWhat) {
 // A path step must stay one step.
 bool isOneStep(std::string_view step) { return !step.empty() && step.find('/') == std::string_view::npos; }
 
+void flushStore() {
+  if (auto* store = Services::find<KeyValueStore>()) store->flush();
+}
+
 }  // namespace
 
 RealTimeDatabaseManager& RealTimeDatabaseManager::instance() {
   auto& s = slot();
   if (!s) {
     s.reset(new RealTimeDatabaseManager());
+    s->loadRemovedGrants();
     s->InitializeCloud();
   }
   return *s;
@@ -129,7 +138,11 @@ void RealTimeDatabaseManager::deliverWaitingGrants() {
   while (!removedGrants_.empty() && goodieHandleDeeplink_.hasHandlers()) {
     LinkParameters parameters = std::move(removedGrants_.front());
     removedGrants_.pop_front();
+    // Still in the saved list until it has been raised; then it leaves it in the same flush
+    // as the goods it granted.
     raiseGrant(parameters);
+    saveRemovedGrants();
+    PlayerData::Save();
   }
   if (!grantInNode_ || removingGrant_ || !grantPath_ || !goodieHandleDeeplink_.hasHandlers()) return;
   RealtimeDatabase* db = database("the grant");
@@ -150,10 +163,12 @@ void RealTimeDatabaseManager::grantRemoved(LinkParameters parameters, const std:
     // Raising it now could grant it again at its next report.
     log::warning("cloud database: the grant at " + grantPath_.value_or("") + " could not be removed (" +
                  error->message + "); it is kept for its next report");
-  } else if (goodieHandleDeeplink_.hasHandlers()) {
-    raiseGrant(parameters);
   } else {
+    // From here on the database no longer has it: the saved values keep it until it is raised.
     removedGrants_.push_back(std::move(parameters));
+    saveRemovedGrants();
+    flushStore();
+    deliverWaitingGrants();
   }
   if (std::exchange(reportedWhileRemoving_, false) && grantPath_) {
     if (RealtimeDatabase* db = database("the grant")) {
@@ -173,8 +188,47 @@ void RealTimeDatabaseManager::raiseGrant(const LinkParameters& parameters) {
   } catch (const std::exception& e) {
     log::error(std::string("cloud database: a grant handler failed: ") + e.what());
   }
-  // The node is gone already: whatever was granted must reach the disk now.
-  PlayerData::Save();
+}
+
+void RealTimeDatabaseManager::loadRemovedGrants() {
+  const std::string text = PlayerPrefsEx::GetString(KEY_REMOVED_GRANTS);
+  if (text.empty()) return;
+  const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+  if (!list.is_array()) {
+    log::warning("cloud database: the saved removed grants are not a list; ignored");
+    return;
+  }
+  for (const nlohmann::json& item : list) {
+    LinkParameters parameters;
+    bool ok = item.is_object();
+    for (auto it = item.begin(); ok && it != item.end(); ++it)
+      if (it->is_string())
+        parameters[UrlEscape::percentDecode(it.key())] = UrlEscape::percentDecode(it->get<std::string>());
+      else
+        ok = false;
+    if (ok)
+      removedGrants_.push_back(std::move(parameters));
+    else
+      log::warning("cloud database: a saved removed grant is not a set of link parameters; ignored");
+  }
+  if (!removedGrants_.empty())
+    log::info("cloud database: " + TextFormat::integer(static_cast<std::int64_t>(removedGrants_.size())) +
+              " removed grant(s) wait for their handler");
+}
+
+void RealTimeDatabaseManager::saveRemovedGrants() const {
+  if (removedGrants_.empty()) {
+    PlayerPrefsEx::SetString(KEY_REMOVED_GRANTS, "");
+    return;
+  }
+  nlohmann::json list = nlohmann::json::array();
+  for (const LinkParameters& parameters : removedGrants_) {
+    nlohmann::json item = nlohmann::json::object();
+    // Escaped, so that any bytes come back as they were.
+    for (const auto& [key, value] : parameters) item[UrlEscape::percentEncode(key)] = UrlEscape::percentEncode(value);
+    list.push_back(std::move(item));
+  }
+  PlayerPrefsEx::SetString(KEY_REMOVED_GRANTS, list.dump());
 }
 
 // Daily-game scores ----------------------------------------------------------------------------

@@ -5,8 +5,10 @@
 // "GOTDScores/<date>/<social id>". Every report is handled on the main thread.
 //
 // A grant stays in the database until a handler is there to take it: it is raised when the
-// next handler attaches, only after its node has been removed (so a crash can lose a grant but
-// never grant it twice), and the profile is flushed right after, so the goods granted stay.
+// next handler attaches, only after its node has been removed (so it is never granted twice).
+// From its removal until its handler has run it is kept in the saved values, so a grant whose
+// handler went away, or an app killed before the handler, raises it after the next start; the
+// goods granted and the grant's leaving that list are flushed together.
 #include <deque>
 #include <functional>
 #include <map>
@@ -29,6 +31,9 @@ class RealTimeDatabaseManager {
   static constexpr std::string_view DB_USER_TABLE = "users";
   static constexpr std::string_view DB_GOTD_SCORE_TABLE = "GOTDScores";
   static constexpr std::string_view DB_GOODIES_TO_GRANT_FORMAT = "goodiesToGrant/{0}";
+  // The grants removed from their node whose handler has not run yet: a JSON list of objects of
+  // link parameters, keys and values percent-encoded.
+  static constexpr std::string_view KEY_REMOVED_GRANTS = "removedGoodiesToGrant";
 
   // The link's parameters, then checkIfPromoExpired, checkUserID and showErrorMessage.
   using GoodieHandleDeeplinkHandler = std::function<void(const LinkParameters& parameters, bool checkIfPromoExpired,
@@ -78,6 +83,9 @@ class RealTimeDatabaseManager {
   void deliverWaitingGrants();
   void grantRemoved(LinkParameters parameters, const std::optional<DatabaseError>& error);
   void raiseGrant(const LinkParameters& parameters);
+  // The saved list of removed grants: read once when the manager is made, written on change.
+  void loadRemovedGrants();
+  void saveRemovedGrants() const;
 
   Event<const LinkParameters&, bool, bool, bool> goodieHandleDeeplink_;
   Event<const std::string&, const GotdScores&> gotdScoresChanged_;
@@ -86,7 +94,7 @@ class RealTimeDatabaseManager {
   Subscription grantListener_;
   // The grant the node holds, reported while no handler was attached.
   std::optional<LinkParameters> grantInNode_;
-  // Grants already removed from the node whose handler went away before they were raised.
+  // Grants already removed from the node and not raised yet, as the saved values keep them.
   std::deque<LinkParameters> removedGrants_;
   bool removingGrant_ = false;
   bool reportedWhileRemoving_ = false;

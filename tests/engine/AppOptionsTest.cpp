@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "engine/AppOptions.h"
 #include "engine/InputScript.h"
 
@@ -8,10 +12,10 @@ namespace {
 
 TEST(AppOptions, HarnessAndGameOptions) {
   std::string error;
-  auto o = AppOptions::parse({"--headless", "--frames", "3", "--screenshot", "out.png", "--clock",
-                              "2026-01-01T12:00:00+02:00", "--random-seed", "7", "--safe-area", "0,44,0,34",
-                              "--mode", "timeattack", "--seed", "99"},
-                             error);
+  auto o = AppOptions::parse(
+      {"--headless", "--frames", "3", "--screenshot", "out.png", "--clock", "2026-01-01T12:00:00+02:00",
+       "--random-seed", "7", "--safe-area", "0,44,0,34", "--mode", "timeattack", "--seed", "99"},
+      error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->frames, 3);
@@ -27,15 +31,51 @@ TEST(AppOptions, HarnessAndGameOptions) {
 }
 
 TEST(AppOptions, MalformedLinesAreRefused) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--frames"},          {"--frames", "x"},          {"--clock", "yesterday"},
-      {"--clock", "2026-13-01T00:00:00Z"}, {"--safe-area", "1,2,3"}, {"stray"},
-      {"--random-seed", "-1"}};
+  const std::vector<std::vector<std::string>> bad = {{"--frames"},
+                                                     {"--frames", "x"},
+                                                     {"--clock", "yesterday"},
+                                                     {"--clock", "2026-13-01T00:00:00Z"},
+                                                     {"--safe-area", "1,2,3"},
+                                                     {"stray"},
+                                                     {"--random-seed", "-1"}};
   for (const auto& args : bad) {
     std::string error;
     EXPECT_FALSE(AppOptions::parse(args, error)) << args.front();
     EXPECT_FALSE(error.empty());
   }
+}
+
+// README's table of options is the binary's own list: the same options, values and words.
+TEST(AppOptions, ReadmeListsEveryOptionAsTheHelpDoes) {
+  std::ifstream readme(std::string(ZIBBO_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(readme);
+  // Markdown's code marks and escaped bars aside, a row reads as the help line does.
+  auto plain = [](std::string cell) {
+    std::string out;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+      if (cell[i] == '`') continue;
+      if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == '|') continue;
+      out += cell[i];
+    }
+    const auto first = out.find_first_not_of(' '), last = out.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+  };
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (std::string line; std::getline(readme, line);) {
+    if (!line.starts_with("| `--")) continue;
+    // The cell ends at the first bar that is not escaped.
+    std::size_t split = 2;
+    while (split < line.size() && !(line[split] == '|' && line[split - 1] != '\\')) ++split;
+    const std::string rest = line.substr(split + 1);
+    rows.emplace_back(plain(line.substr(1, split - 1)), plain(rest.substr(0, rest.rfind('|'))));
+  }
+  std::vector<std::pair<std::string, std::string>> known;
+  for (const AppOptions::Option& option : AppOptions::knownOptions()) {
+    std::string usage = "--" + std::string(option.name);
+    if (!option.value.empty()) usage += " " + std::string(option.value);
+    known.emplace_back(usage, std::string(option.help));
+  }
+  EXPECT_EQ(rows, known);
 }
 
 TEST(AppOptions, ClockZones) {
@@ -44,10 +84,10 @@ TEST(AppOptions, ClockZones) {
     const char* utc;
     std::int64_t offset;
   };
-  for (const auto& c : {Case{"2026-01-01T12:00:00Z", "2026-01-01T12:00:00", 0},
-                        Case{"2026-01-01T12:00:00", "2026-01-01T12:00:00", 0},
-                        Case{"2026-03-01T01:30:00-05:00", "2026-03-01T06:30:00", -18000},
-                        Case{"2026-01-01T00:30:00+01:00", "2025-12-31T23:30:00", 3600}}) {
+  for (const auto& c :
+       {Case{"2026-01-01T12:00:00Z", "2026-01-01T12:00:00", 0}, Case{"2026-01-01T12:00:00", "2026-01-01T12:00:00", 0},
+        Case{"2026-03-01T01:30:00-05:00", "2026-03-01T06:30:00", -18000},
+        Case{"2026-01-01T00:30:00+01:00", "2025-12-31T23:30:00", 3600}}) {
     DateTime utc;
     std::int64_t off = 1;
     ASSERT_TRUE(AppOptions::parseClock(c.text, utc, off)) << c.text;

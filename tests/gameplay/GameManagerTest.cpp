@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/TextFormat.h"
 #include "engine/Rigidbody2D.h"
 #include "gameplay/PlayScreenFixture.h"
+#include "gameplay/board/Vise.h"
 #include "gameplay/modes/Options.h"
 #include "gameplay/screen/CountDownAnimation.h"
+#include "services/AnalyticsService.h"
+#include "services/FakeAnalyticsService.h"
 #include "ui/GlobalInputBlock.h"
 
 namespace zibbo::testing {
@@ -89,15 +95,79 @@ TEST_F(GameManagerTest, BackKeyWhilePausedQuitsAndKeepsTheSave) {
   EXPECT_FALSE(GameManager::HasValidSave());  // Resume ran first and invalidated it
 }
 
-TEST_F(GameManagerTest, QuitFromThePausePanelLeavesTheSaveResumable) {
+// Quit leaves the game once, also with the back key in the same frame: one report of the
+// level's end, and the save taken when pausing stays resumable.
+TEST_F(GameManagerTest, QuitFromThePausePanelLeavesOnceAndKeepsTheSave) {
+  FakeAnalyticsService analytics;
+  ScopedService<AnalyticsService> analyticsGuard(&analytics);
+  for (const bool backToo : {false, true}) {
+    SCOPED_TRACE(backToo ? "with the back key in the same frame" : "alone");
+    world.UnloadAllScenes();
+    step();
+    menuLoads = 0;
+    analytics.clear();
+    GameManager& gm = start(GameModeEnum::Classic);
+    pressBack();
+    ASSERT_EQ(gm.state, GameState::Pause);
+    PausePanel::action = PausePanel::Action::Quit;
+    if (backToo)
+      pressBack();
+    else
+      step();
+    step();
+    EXPECT_EQ(menuLoads, 1);
+    EXPECT_EQ(analytics.eventCount("level_ended"), 1u);
+    EXPECT_TRUE(GameManager::HasValidSave());
+  }
+}
+
+// A round lost after 3 shots and a style award of 75: Retry starts the next one from nothing,
+// so a win there is scored on its own shots alone.
+TEST_F(GameManagerTest, RetryAfterALostRoundStartsItsStatisticsAtZero) {
   GameManager& gm = start(GameModeEnum::Classic);
-  pressBack();
-  ASSERT_EQ(gm.state, GameState::Pause);
-  PausePanel::action = PausePanel::Action::Quit;
-  step();
-  step();
-  EXPECT_EQ(menuLoads, 1);
-  EXPECT_TRUE(GameManager::HasValidSave());
+  GameStats& stats = gm.gameStats();
+  stats.zibbosUsed = 3;
+  stats.incrementStyleBonus(75);
+  stats.score = 120;
+  stats.zibbosTeleported = 9;
+  playfield().gun->couldntFire = true;  // no shot is possible: the round is lost
+  for (int i = 0; i < 2000 && gm.state != GameState::GameOver; ++i) step();
+  ASSERT_EQ(gm.state, GameState::GameOver);
+  ASSERT_FALSE(stats.won);
+  EXPECT_EQ(stats.totalScore, 195);
+
+  ASSERT_NE(GameCompleteManager::ins(), nullptr);
+  GameCompleteManager::ins()->OnRetry();
+  EXPECT_EQ(gm.state, GameState::Play);
+  EXPECT_EQ(stats.zibbosUsed, 0);
+  EXPECT_EQ(stats.styleBonus, 0);
+  EXPECT_EQ(stats.maxStyleBonus, 0);
+  EXPECT_EQ(stats.zibbosTeleported, 0);
+  EXPECT_EQ(stats.score, 0);
+
+  clearBoard();
+  ASSERT_TRUE(stats.won);
+  EXPECT_EQ(stats.zibbosUsedBonus, 100 * (50 + 10 * 2));  // Medium, no shot
+  EXPECT_EQ(stats.totalScore, stats.zibbosUsedBonus + GameStats::COMPLETION_BONUS);
+}
+
+// With this launcher the ceiling starts a unit in the last place above its top: a push-roof
+// there must leave it still, with no press animation and no drill sound.
+TEST_F(GameManagerTest, APushRoofWithTheCeilingAtTheTopLeavesItStill) {
+  GameManager& gm = start(GameModeEnum::Classic);
+  ZibboBoard& board = *playfield().zibboBoard;
+  ASSERT_GE(board.yViseOffset, ZibboBoard::MAXIMUM_VISE_HEIGHT);
+  PlayerData::setPushRoofBalance(1);
+  const std::int32_t frame = playfield().vise->currentIndex;
+  AudioManager::clearHistory();
+  gm.pushViseUp();
+  for (int i = 0; i < 60; ++i) {
+    step();
+    ASSERT_EQ(playfield().vise->currentIndex, frame) << "frame " << i;
+  }
+  for (const auto& played : AudioManager::history()) EXPECT_NE(played.clip, "drillPress");
+  EXPECT_FALSE(playfield().vise->soundPlaying);
+  EXPECT_EQ(PlayerData::PushRoofBalance(), 1) << "nothing to push: nothing taken";
 }
 
 TEST_F(GameManagerTest, GoingToTheBackgroundSavesOnlyInTheStatesThatHoldAGame) {
@@ -318,6 +388,164 @@ TEST_F(SavedGameTest, TheLoaderRestoresTheGeneratorStatesExactly) {
   EXPECT_EQ(static_cast<std::int32_t>(playfield().zibboRand.seed()), saved.zibboRand);
   EXPECT_EQ(static_cast<std::int32_t>(playfield().lobRand.seed()), saved.lobRand);
   EXPECT_EQ(static_cast<std::int32_t>(playfield().moodRand.seed()), saved.moodRand);
+}
+
+// What a save keeps of a game, and what the same game comes to once its board is at rest.
+struct GameAtRest {
+  std::string board, moods, sets, starters;
+  std::int32_t score = 0, styleBonus = 0, used = 0, teleported = 0;
+  std::int32_t inGun = 0, inGunSet = 0, onDeck = 0, onDeckSet = 0;
+  float energy = 0;
+  std::int32_t boardRand = 0, zibboRand = 0, lobRand = 0, moodRand = 0;
+  bool operator==(const GameAtRest&) const = default;
+
+  static GameAtRest saved() {
+    const SavedPlayfield p = SavedPlayfield::read();
+    return {p.board,
+            p.moods,
+            p.sets,
+            p.starters,
+            P::GetInt("statScore"),
+            P::GetInt("statStyleBonus"),
+            P::GetInt("statZibbosUsed1"),
+            P::GetInt("statZibbosTeleported"),
+            p.inGun,
+            p.inGunSet,
+            p.onDeck,
+            p.onDeckSet,
+            p.energy,
+            p.boardRand,
+            p.zibboRand,
+            p.lobRand,
+            p.moodRand};
+  }
+  static GameAtRest live(GameplayManager& playfield, const GameStats& stats) {
+    Gun& gun = *playfield.gun;
+    gun.completeDeckToGun();
+    GameAtRest a;
+    a.board = playfield.GetBoardAsString();
+    a.moods = playfield.GetBoardZibboMoodAsString();
+    a.sets = playfield.GetBoardZibboSetAsString();
+    a.starters = playfield.GetBoardStarterZibboAsString();
+    a.score = stats.score;
+    a.styleBonus = stats.styleBonus;
+    a.used = stats.zibbosUsed;
+    a.teleported = stats.zibbosTeleported;
+    a.inGun = toInt(gun.zibboNextToFire->type);
+    a.inGunSet = toInt(gun.zibboNextToFire->zibboSet);
+    a.onDeck = toInt(gun.zibboOnDeck->type);
+    a.onDeckSet = toInt(gun.zibboOnDeck->zibboSet);
+    a.energy = gun.energyAmount;
+    a.boardRand = static_cast<std::int32_t>(playfield.boardRand.seed());
+    a.zibboRand = static_cast<std::int32_t>(playfield.zibboRand.seed());
+    a.lobRand = static_cast<std::int32_t>(playfield.lobRand.seed());
+    a.moodRand = static_cast<std::int32_t>(playfield.moodRand.seed());
+    return a;
+  }
+};
+
+class SaveWhileMovingTest : public SavedGameTest {
+ protected:
+  // The board of these rows ('.' empty, '1'-'7' a character); the top row hangs from the
+  // ceiling as starters.
+  void layout(const std::vector<std::string>& rows) {
+    GameManager& gm = *GameManager::i();
+    ZibboBoard& board = *playfield().zibboBoard;
+    board.RemoveAllZibbos();
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c) {
+        if (rows[r][c] == '.') continue;
+        const auto row = static_cast<std::int32_t>(r), col = static_cast<std::int32_t>(c);
+        Zibbo* z = gm.InstanciateZibbo();
+        z->InitZibbo(static_cast<ZibboTypeEnum>(rows[r][c] - '0'), ZibboMoodEnum::ZIBBO_MOOD_NEUTRAL, ZibboSet::Classic,
+                     ZibboStateEnum::ZIBBO_STATE_IN_BOARD, row, col, &gm, &playfield());
+        z->xPos = board.getXPosition(col, row);
+        z->yPos = board.getYPosition(col, row);
+        z->starterZibbo = row == 0;
+        board.setZibbo(z, col, row);
+      }
+    playfield().recalculateBoardLists();
+    board.updateZibboPresence();
+  }
+  // A fired piece coming to rest in a cell.
+  void land(ZibboTypeEnum type, std::int32_t col, std::int32_t row) {
+    GameManager& gm = *GameManager::i();
+    Zibbo* z = gm.InstanciateZibbo();
+    z->InitZibbo(type, ZibboMoodEnum::ZIBBO_MOOD_NEUTRAL, ZibboSet::Classic, ZibboStateEnum::ZIBBO_STATE_BEING_FIRED,
+                 row, col, &gm, &playfield());
+    playfield().zibboBoard->attachZibboToBoard(z, col, row);
+  }
+};
+
+// A save at any moment resumes to the board the same game has once what moves has come to rest:
+// no piece lost, none scored twice, the shot in flight on the board. Resumed twice, the same.
+TEST_F(SaveWhileMovingTest, ASaveWhileTheBoardMovesResumesToTheBoardAtRest) {
+  using T = ZibboTypeEnum;
+  using S = ZibboStateEnum;
+  const std::vector<std::string> pair{"234516234", "....1....", ".....7..."};
+  struct Moment {
+    const char* what;
+    std::vector<std::string> rows;
+    std::function<void()> act;
+    int frames;
+    std::function<bool(const ZibboBoard&)> moving;
+  };
+  auto anyIn = [](S state) {
+    return [state](const ZibboBoard& b) {
+      for (const auto& cell : b.zibboArray)
+        if (const Zibbo* z = cell.get(); z && z->state == state) return true;
+      return false;
+    };
+  };
+  const Moment moments[] = {
+      {"during a burst", pair, [this] { land(T::ZIBBO_TYPE_SOLVI, 4, 2); }, 2,
+       [](const ZibboBoard& b) { return !b.explodingZibboGroup.empty(); }},
+      {"during a fall", pair, [this] { land(T::ZIBBO_TYPE_SOLVI, 4, 2); }, 40, anyIn(S::ZIBBO_STATE_FALLING)},
+      {"during a rock's shake", pair, [this] { land(T::ZIBBO_TYPE_ROCK, 3, 1); }, 10, anyIn(S::ZIBBO_STATE_SHAKING)},
+      {"with a shot in flight", pair,
+       [this] {
+         Gun& gun = *playfield().gun;
+         gun.gunAngleRad = 1.2f;
+         gun.fireZibbo();
+       },
+       3, [](const ZibboBoard& b) { return static_cast<bool>(b.zibboBeingFired); }},
+      {"during a joker's spread", pair, [this] { land(T::ZIBBO_TYPE_JOKER, 3, 1); }, 0,
+       [](const ZibboBoard& b) { return static_cast<bool>(b.spreadingZibbos[1]); }},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.what);
+    auto playToTheMoment = [&] {
+      world.UnloadAllScenes();
+      step();
+      start(GameModeEnum::Classic, 77);
+      steps(40);  // the launcher may fire
+      layout(m.rows);
+      m.act();
+      steps(m.frames);
+      ASSERT_TRUE(m.moving(*playfield().zibboBoard)) << "not the moment meant";
+    };
+
+    // The same game left to come to rest.
+    playToTheMoment();
+    for (int i = 0; i < 4000 && !playfield().zibboBoard->atRest(); ++i) step();
+    ASSERT_TRUE(playfield().zibboBoard->atRest());
+    const GameAtRest atRest = GameAtRest::live(playfield(), GameManager::i()->gameStats());
+
+    // Saved at the moment, then resumed twice.
+    playToTheMoment();
+    GameManager::i()->SaveBoard(true);
+    EXPECT_EQ(GameAtRest::saved(), atRest);
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run == 0 ? "first resume" : "second resume");
+      GameManager& gm = resume();
+      ASSERT_TRUE(gm.continuingFromSavedGame());
+      EXPECT_EQ(playfield().GetBoardAsString(), atRest.board);
+      EXPECT_EQ(playfield().GetBoardZibboSetAsString(), atRest.sets);
+      EXPECT_EQ(playfield().GetBoardStarterZibboAsString(), atRest.starters);
+      EXPECT_EQ(gm.gameStats().score, atRest.score);
+      EXPECT_EQ(gm.gameStats().zibbosUsed, atRest.used);
+    }
+  }
 }
 
 // Right after a shot the next piece is on its way to the launcher; the save still holds both.

@@ -81,6 +81,28 @@ class GameSceneTest : public HeadlessPlayTest {
   }
   void tap(const GameObject& o) { tap(onScreen(o)); }
 
+  // Ways into a pause and out of it again.
+  void pauseButtonThenResume() {
+    tap(*find("button pause"));
+    steps(200);  // the panel's buttons have grown in
+    tap(*find("button resume"));
+  }
+  void pressHeldThroughAPause() {
+    const Vec2 board{270, 520};
+    pointerDown(board);
+    steps(5);
+    world.input().backPressed = true;
+    step();
+    steps(200);
+    pointerUp(board);
+    tap(*find("button resume"));
+  }
+  void storeThenBack() {
+    tap(*find("button bomb"));  // none in stock: the store opens
+    steps(10);
+    tap(*GameManager::i()->storePanel->Find("button back"));
+  }
+
  private:
   static std::vector<std::pair<std::string, std::shared_ptr<const Sprite>>>& sprites() {
     static std::vector<std::pair<std::string, std::shared_ptr<const Sprite>>> all;

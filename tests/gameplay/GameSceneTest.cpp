@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "gameplay/board/GameplayManager.h"
 #include "gameplay/board/StyleBonus.h"
 #include "gameplay/board/Zibbo.h"
+#include "gameplay/board/ZibboBoard.h"
 #include "gameplay/board/ZibboSetManager.h"
 #include "gameplay/screen/CountDownAnimation.h"
 #include "gameplay/screen/GameCompleteManager.h"
@@ -235,6 +237,36 @@ TEST_F(GameSceneTest, ButtonsReachThePlayScreen) {
   EXPECT_EQ(gm.state, GameState::Play);
   EXPECT_FALSE(find("pause panel")->activeSelf());
   EXPECT_EQ(gm.gameStats().zibbosUsed, 0) << "a tap on a button fired a piece";
+}
+
+// Presses on the interface and presses that a pause cuts short never fire, whichever scheme
+// aims: the pause button then Resume, a press held on the board while the back key pauses,
+// and the store opened from the goodie bar and closed again.
+TEST_F(GameSceneTest, NoShotFollowsAPauseOrAPressOnTheInterface) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"pause button, then Resume", [this] { pauseButtonThenResume(); }},
+      {"a press on the board held through a pause", [this] { pressHeldThroughAPause(); }},
+      {"the store from the goodie bar, then Back", [this] { storeThenBack(); }},
+  };
+  for (const Controls scheme : {Controls::ONE_TAP, Controls::TAP_AND_DRAG})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (scheme == Controls::ONE_TAP ? ", pointer aim" : ", drag aim"));
+      world.UnloadAllScenes();
+      step();
+      GameManager& gm = start();
+      gm.setControls(scheme);
+      steps(30);  // the top bar has slid in
+      c.act();
+      steps(90);
+      EXPECT_EQ(gm.state, GameState::Play);
+      EXPECT_EQ(gm.gameStats().zibbosUsed, 0);
+      EXPECT_FALSE(gm.getGameplayManager()->zibboBoard->zibboBeingFired);
+      EXPECT_FALSE(gm.mouseClick());
+    }
 }
 
 TEST_F(GameSceneTest, PiecesShowTheirOwnAnimationFrames) {

@@ -392,7 +392,7 @@ TEST_F(Boosters, LoadingCancellingAndSwappingKeepTheBalancesRight) {
   playfield->loadGunWithBomb();  // cancel
   EXPECT_EQ(GameInventory::productBalance("bomb"), 3);
   EXPECT_EQ(inGun(), loaded);
-  EXPECT_EQ(gun().zibboNextToFire->zibboSet, ZibboSet::New) << "a restored piece is always of the new set";
+  EXPECT_EQ(gun().zibboNextToFire->zibboSet, ZibboSet::Classic) << "a Classic game's piece comes back Classic";
   EXPECT_FALSE(gun().anyGoodieIsActive());
 
   playfield->loadGunWithBomb();
@@ -405,6 +405,7 @@ TEST_F(Boosters, LoadingCancellingAndSwappingKeepTheBalancesRight) {
   playfield->loadGunWithWildcard();  // cancel: the piece the bomb replaced
   EXPECT_EQ(GameInventory::productBalance("wildcard"), 1);
   EXPECT_EQ(inGun(), loaded);
+  EXPECT_EQ(gun().zibboNextToFire->zibboSet, ZibboSet::Classic);
 
   // Fired, a booster is spent.
   playfield->loadGunWithBomb();

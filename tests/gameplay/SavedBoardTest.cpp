@@ -208,24 +208,64 @@ TEST_F(SavedBoard, ACeilingTwoRowsDownIsSavedAsTwoEmptyRowsAndIsInPlaceAtOnceOnR
   EXPECT_FLOAT_EQ(board().getZibbo(3, 10)->yPos, board().getYPosition(3, 10));
 }
 
-TEST_F(SavedBoard, AnEmptyTopRowIsReadBackAsOneMoreCeilingRow) {
-  place(T::ZIBBO_TYPE_SOLVI, 3, 1, ZibboSet::Classic, M::ZIBBO_MOOD_NEUTRAL, true);
-  place(T::ZIBBO_TYPE_SOLVI, 4, 1, ZibboSet::Classic, M::ZIBBO_MOOD_NEUTRAL, true);
-  place(T::ZIBBO_TYPE_TOBB, 4, 2, ZibboSet::New, M::ZIBBO_MOOD_SAD, false);
-  const float heightOfRow1 = board().getYPosition(3, 1);
+// Empty rows at the top of the grid are not ceiling rows: the mood string tells them apart, so
+// every piece comes back in its own cell, at its own height, with its own neighbours.
+TEST_F(SavedBoard, EmptyTopRowsComeBackCellForCell) {
+  struct Case {
+    const char* what;
+    int ceilingRows;
+    std::vector<std::string> rows;  // from grid row 0
+  };
+  const Case cases[] = {
+      {"the top row empty", 0, {".........", "...11....", "....D...."}},
+      {"two rows empty under a ceiling two rows down", 2, {".........", ".........", "..2.3...."}},
+      {"an empty board", 0, {}},
+      {"an empty board under a ceiling one row down", 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    newPlayfield();
+    load(c.rows);
+    for (std::int32_t col = 0; col < 9; ++col)
+      for (std::int32_t row = 0; row < 13; ++row)
+        if (Zibbo* z = board().getZibbo(col, row)) z->starterZibbo = true;
+    board().destYViseOffset =
+        ZibboBoard::STARTING_VISE_OFFSET - static_cast<float>(c.ceilingRows) * GameConstants::ZIBBO_HEIGHT;
+    board().yViseOffset = board().destYViseOffset;
+    const std::vector<std::string> before = cells();
+    std::vector<float> heights;
+    for (std::int32_t col = 0; col < 9; ++col)
+      for (std::int32_t row = 0; row < 13; ++row)
+        if (board().getZibbo(col, row)) heights.push_back(board().getYPosition(col, row));
 
-  const Encoded saved = encode();
-  ASSERT_EQ(saved.types.substr(0, 9), "000000000");
-  newPlayfield();
-  decode(saved);
-  EXPECT_EQ(ceilingRowsDown(), 1);
-  EXPECT_EQ(board().yViseOffset, board().destYViseOffset);
-  EXPECT_EQ(cells(), (std::vector<std::string>{"3,0 ZIBBO_TYPE_SOLVI ZIBBO_MOOD_NEUTRAL Classic starter",
-                                               "4,0 ZIBBO_TYPE_SOLVI ZIBBO_MOOD_NEUTRAL Classic starter",
-                                               "4,1 ZIBBO_TYPE_TOBB ZIBBO_MOOD_SAD New"}));
-  // At the height the pieces hung before.
-  EXPECT_NEAR(board().getZibbo(3, 0)->yPos, heightOfRow1, 1e-5f);
-  EXPECT_EQ(states(), (std::vector<std::string>{"...hh....", "....h...."}));
+    const Encoded saved = encode();
+    newPlayfield();
+    decode(saved);
+    EXPECT_EQ(ceilingRowsDown(), c.ceilingRows);
+    EXPECT_EQ(cells(), before);
+    std::vector<float> after;
+    for (std::int32_t col = 0; col < 9; ++col)
+      for (std::int32_t row = 0; row < 13; ++row)
+        if (const Zibbo* z = board().getZibbo(col, row)) after.push_back(z->yPos);
+    ASSERT_EQ(after.size(), heights.size());
+    for (std::size_t k = 0; k < after.size(); ++k) EXPECT_NEAR(after[k], heights[k], 1e-5f);
+    // The second reading of the same save is the same board.
+    newPlayfield();
+    decode(saved);
+    EXPECT_EQ(cells(), before);
+  }
+}
+
+// Strings whose moods cannot tell an empty row from a ceiling row (all '0') still read every
+// leading empty row as a ceiling row.
+TEST_F(SavedBoard, LeadingEmptyRowsWithCeilingMoodsReadAsCeilingRows) {
+  const std::string types = std::string(18, '0') + "123" + std::string(96, '0');
+  const std::string moods(117, '0');
+  board().updateFromString(types, moods, std::string(117, '0'), std::string(117, '1'));
+  EXPECT_EQ(ceilingRowsDown(), 2);
+  EXPECT_EQ(cells(), (std::vector<std::string>{"0,0 ZIBBO_TYPE_SOLVI ZIBBO_MOOD_ANGRY Classic starter",
+                                               "1,0 ZIBBO_TYPE_ORWENNA ZIBBO_MOOD_ANGRY Classic starter",
+                                               "2,0 ZIBBO_TYPE_TOBB ZIBBO_MOOD_ANGRY Classic starter"}));
 }
 
 TEST_F(SavedBoard, MoodCodesFollowTheTable) {
@@ -363,11 +403,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  "123456789"
                                  "12",
                                  "5", "1", "", 0, 11, true},
-                      BrokenCase{"a whole board of ceiling rows", std::string(117, '0'), std::string(117, '5'),
+                      BrokenCase{"a whole board of ceiling rows", std::string(117, '0'), std::string(117, '0'),
                                  std::string(117, '0'), std::string(117, '0'), 13, 0, true},
+                      BrokenCase{"an empty board under no ceiling", std::string(117, '0'), std::string(117, '5'),
+                                 std::string(117, '0'), std::string(117, '0'), 0, 0, false},
                       BrokenCase{"more ceiling rows than a board has", std::string(500, '0'), "", "", "", 13, 0, true},
-                      BrokenCase{"ceiling rows, then part of a row", std::string(18, '0') + "12", std::string(20, '5'),
-                                 std::string(20, '0'), std::string(20, '0'), 2, 2, true},
+                      BrokenCase{"ceiling rows, then part of a row", std::string(18, '0') + "12",
+                                 std::string(18, '0') + "55", std::string(20, '0'), std::string(20, '0'), 2, 2, true},
                       BrokenCase{"eight zeros are no ceiling row",
                                  "00000000"
                                  "1",

@@ -15,6 +15,9 @@
 #include "profile/PlayerData.h"
 #include "profile/UserProfile.h"
 #include "services/FakeRemoteConfigService.h"
+#include "store/PlayerPrefsEx.h"
+#include "store/SqliteStore.h"
+#include "support/TempDir.h"
 
 namespace zibbo {
 namespace {
@@ -255,6 +258,66 @@ TEST_F(CloudDatabaseTest, AGrantWhoseHandlerLeavesDuringTheRemovalWaitsForTheNex
   pump();
   ASSERT_EQ(grants.size(), 1u);
   EXPECT_EQ(grants[0].parameters.at("amount"), "5");
+}
+
+// A grant taken from its node lives in the saved values until its handler has run: an app
+// killed before that raises it after the next start, once, and a later start raises nothing.
+TEST_F(CloudDatabaseTest, AGrantRemovedBeforeAKillIsRaisedOnceAfterTheRestart) {
+  test::TempDir dir;
+  useFile(dir / "prefs.sqlite");
+  PlayerData::PrepareDataStore(true);
+  signedInAs("u1");
+  store().flush();
+  std::vector<Grant> grants;
+  auto handler = takeGrants(grants);
+  pump();
+  ASSERT_TRUE(db.seed("goodiesToGrant/u1", R"("url_type=coins&amount=5&note=a%7Cb%26%FF")"));
+  queue.drain();  // the report: the removal starts
+  handler.unsubscribe();
+  pump();  // the removal ends with nobody to take it
+  ASSERT_TRUE(db.value("goodiesToGrant/u1").is_null());
+  ASSERT_TRUE(grants.empty());
+
+  // Killed: what was not flushed is gone with the process.
+  ASSERT_TRUE(file->waitForWrites());
+  ResetHooks::resetAll();
+  file.reset();
+  file = SqliteStore::open(filePath);
+  Services::provide<KeyValueStore>(file.get());
+  PlayerData::PrepareDataStore(true);
+  bool keptWhileRaised = false;
+  auto next = DB::instance().subscribeOnRealTimeDatabaseGoodieHandleDeeplinkEvent(
+      [&](const LinkParameters& p, bool, bool, bool) {
+        grants.push_back({p, false, false, false, true});
+        keptWhileRaised = !PlayerPrefsEx::GetString(DB::KEY_REMOVED_GRANTS).empty();
+      });
+  pump();
+  ASSERT_EQ(grants.size(), 1u);
+  EXPECT_EQ(grants[0].parameters, (LinkParameters{{"amount", "5"}, {"note", "a|b&\xFF"}, {"url_type", "coins"}}));
+  EXPECT_TRUE(keptWhileRaised);
+  EXPECT_TRUE(PlayerPrefsEx::GetString(DB::KEY_REMOVED_GRANTS).empty());
+
+  next.unsubscribe();
+  restart();
+  PlayerData::PrepareDataStore(true);
+  auto later = takeGrants(grants);
+  pump();
+  EXPECT_EQ(grants.size(), 1u);
+}
+
+TEST_F(CloudDatabaseTest, ASavedListOfRemovedGrantsThatCannotBeReadIsIgnoredWithALogLine) {
+  for (const char* text : {"not json", R"({"a": "1"})", R"([{"amount": 5}, "x"])"}) {
+    SCOPED_TRACE(text);
+    ResetHooks::resetAll();
+    PlayerData::PrepareDataStore(true);
+    PlayerPrefsEx::SetString(DB::KEY_REMOVED_GRANTS, text);
+    log::Capture logs;
+    std::vector<Grant> grants;
+    auto handler = takeGrants(grants);
+    pump();
+    EXPECT_TRUE(grants.empty());
+    EXPECT_TRUE(logs.contains("removed grant"));
+  }
 }
 
 TEST_F(CloudDatabaseTest, AGrantWhoseRemovalFailsIsNotRaised) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Log.h"
 #include "online/CloudAppManager.h"
 #include "online/CloudAuthenticationManager.h"
 #include "online/CloudWorld.h"
@@ -146,6 +147,39 @@ TEST_F(CloudSignInTest, ASignInWhoseUserIsNeverReportedStartsNoSecond) {
   pump();
   EXPECT_EQ(auth.signInCalls(), 1u);
   EXPECT_TRUE(db.sets().empty());
+}
+
+// A sign-in that never hears back blocks the next one for 30 s only; then a new one starts, the
+// record write asked for meanwhile follows it, and the late end of the first changes nothing.
+TEST_F(CloudSignInTest, ASilentSignInIsGivenUpAfterThirtySecondsAndTheNextWritesTheRecord) {
+  auth.setHoldSignIns(true);
+  RealTimeDatabaseManager::instance().WriteNewUser();
+  ASSERT_TRUE(Auth::instance().signInPending());
+  clock.advance(29.9);
+  RealTimeDatabaseManager::instance().WriteNewUser();
+  pump();
+  EXPECT_EQ(auth.signInCalls(), 1u) << "still within its time";
+
+  auth.setHoldSignIns(false);
+  clock.advance(0.1);
+  log::Capture logs;
+  RealTimeDatabaseManager::instance().WriteNewUser();
+  EXPECT_TRUE(logs.contains("30 s"));
+  pump();
+  EXPECT_EQ(auth.signInCalls(), 2u);
+  EXPECT_FALSE(Auth::instance().signInPending());
+  const std::string id = PlayerData::CloudAuthUserId();
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(setsAt("users/" + id).size(), 1u);
+  EXPECT_EQ(db.sets().size(), 1u);
+
+  // The first one ends at last: no second write, no third sign-in.
+  auth.setSignInOrder(FakeCloudAuth::SignInOrder::CompletionOnly);
+  ASSERT_TRUE(auth.releaseSignIn());
+  pump();
+  EXPECT_EQ(PlayerData::CloudAuthUserId(), id);
+  EXPECT_EQ(db.sets().size(), 1u);
+  EXPECT_EQ(auth.signInCalls(), 2u);
 }
 
 TEST_F(CloudSignInTest, AFailedSignInSavesNothingAndTheNextOccasionTriesAgain) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -175,21 +176,29 @@ TEST_F(LocalRemoteConfigTest, CompletionsRunOnTheWorkerInOrder) {
   EXPECT_NE(worker, std::this_thread::get_id());
 }
 
+// Closing the service during a download cancels it: the download sees the cancel, the fetch in
+// flight reports that nothing was activated, a fetch still waiting never runs, and nothing is
+// cached.
 TEST_F(LocalRemoteConfigTest, ClosingDuringADownloadCancelsIt) {
-  std::atomic<bool> started{false};
+  std::atomic<bool> started{false}, sawCancel{false};
   http.setHandler([&](const HttpRequest& request) {
     started = true;
     while (!request.cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sawCancel = true;
     return FakeHttpClient::failure(HttpFailure::Cancelled, "cancelled");
   });
-  bool called = false;
+  std::atomic<int> inFlight{-1};
+  std::atomic<bool> waitingRan{false};
   {
     LocalRemoteConfigService service(urlOptions(), &http, clock);
-    service.FetchAndActivateAsync([&](bool) { called = true; });
+    service.FetchAndActivateAsync([&](bool activated) { inFlight = activated ? 1 : 0; });
+    service.FetchAndActivateAsync([&](bool) { waitingRan = true; });
     while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  SUCCEED() << "the service closed without waiting for the download";
-  (void)called;
+  EXPECT_TRUE(sawCancel);
+  EXPECT_EQ(inFlight.load(), 0);
+  EXPECT_FALSE(waitingRan);
+  EXPECT_FALSE(std::filesystem::exists(dir / std::string(LocalRemoteConfigService::kCacheFileName)));
 }
 
 TEST_F(LocalRemoteConfigTest, TheSourceComesFromSettings) {

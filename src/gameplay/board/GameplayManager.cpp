@@ -316,14 +316,41 @@ bool GameplayManager::UpdateGameplay() {
     }
   }
 
-  if (!gameOver) gameOver = zibboBoard->UpdateBoard(dt);
+  return stepRules(dt);
+}
+
+bool GameplayManager::stepRules(float deltaTime) {
+  if (!gameOver) gameOver = zibboBoard->UpdateBoard(deltaTime);
   vise->UpdateVise();
-  gun->UpdateGun(dt);
-  if (zibboBoard->zibboBeingSent) zibboBoard->updateZibboBeingSent(dt);
-  if (zibboBoard->zibboBeingLobbed) zibboBoard->updateZibboBeingLobbed(dt);
-  if (styleBonus) styleBonus->UpdateStyle(dt);
-  hud->UpdateHUD(dt);
+  gun->UpdateGun(deltaTime);
+  if (zibboBoard->zibboBeingSent) zibboBoard->updateZibboBeingSent(deltaTime);
+  if (zibboBoard->zibboBeingLobbed) zibboBoard->updateZibboBeingLobbed(deltaTime);
+  if (styleBonus) styleBonus->UpdateStyle(deltaTime);
+  hud->UpdateHUD(deltaTime);
   return gameOver;
+}
+
+bool GameplayManager::settle(float deltaTime) {
+  if (!(deltaTime > 0.0f)) deltaTime = 1.0f / 60.0f;
+  const auto limit = static_cast<std::int32_t>(std::ceil(MAX_SETTLE_SECONDS / deltaTime));
+  // The frames of play, less the input: drawing takes finished bursts off the board.
+  auto done = [this] {
+    return gameOver || zibboBoard->dying || zibboBoard->ReviveOfferShowing || zibboBoard->atRest();
+  };
+  for (std::int32_t frame = 0; frame < limit && !done(); ++frame) {
+    stepRules(deltaTime);
+    draw();
+  }
+  if (done()) return true;
+  log::warning("GameplayManager:settle: the board is still moving after " +
+               TextFormat::integer(static_cast<std::int64_t>(MAX_SETTLE_SECONDS)) + " s; saved as it stands");
+  return false;
+}
+
+void GameplayManager::cancelPress() {
+  wasMouseClicked = wasFireClicked = isTouchInProgress = false;
+  prevWorldClickPos = {};
+  prevdx = 0;
 }
 
 void GameplayManager::loadGunWithBomb() { gun->useGoodie(GoodieTypes::BOMB, "bomb", ZibboTypeEnum::ZIBBO_TYPE_ROCK); }

@@ -57,6 +57,14 @@ class GameplayManager {
   // The playfield's frame step: aim and fire from the pointer (playfield 0), then the board,
   // ceiling, launcher, lob, style-bonus and score steps. True once its round is over.
   bool UpdateGameplay();
+  // Forgets the press in progress: it neither aims on nor fires when play goes on.
+  void cancelPress();
+  // Runs the playfield's frames without input, each of `deltaTime`, until its board is at rest,
+  // its round has ended, its death sequence has begun or the continue offer shows: what a save
+  // keeps is then what play would have come to. At most MAX_SETTLE_SECONDS of frames; false
+  // (logged) when the board still moves.
+  bool settle(float deltaTime);
+  static constexpr float MAX_SETTLE_SECONDS = 20.0f;
   // The goodie bar's booster buttons.
   void loadGunWithBomb();
   void loadGunWithWildcard();
@@ -141,6 +149,9 @@ class GameplayManager {
   float prevdx = 0;
 
  private:
+  // The frame's rules after the input: board, ceiling, launcher, lob, style bonus, score.
+  bool stepRules(float deltaTime);
+
   // Scratch of the group rebuild, kept to avoid allocating on every shot.
   struct GroupScratch;
   std::unique_ptr<GroupScratch> scratch_;

@@ -830,7 +830,10 @@ void Gun::loadGunWithSpecialZibbo(ZibboTypeEnum zibboType) {
       break;
   }
   if (Zibbo* current = zibboNextToFire.get()) {
-    if (!anyGoodieIsActive()) lastZibboTypeInGun = current->type;
+    if (!anyGoodieIsActive()) {
+      lastZibboTypeInGun = current->type;
+      lastZibboSetInGun = current->zibboSet;
+    }
     current->Destroy();
   }
   zibboNextToFire = newPiece(zibboType, setOf(classic), S::ZIBBO_STATE_IN_GUN, ZIBBO_NEXT_TO_FIRE_X_POSITION,
@@ -839,8 +842,8 @@ void Gun::loadGunWithSpecialZibbo(ZibboTypeEnum zibboType) {
 
 void Gun::restoreLastZibboInGun() {
   if (Zibbo* current = zibboNextToFire.get()) current->Destroy();
-  zibboNextToFire = newPiece(lastZibboTypeInGun, ZibboSet::New, S::ZIBBO_STATE_IN_GUN, ZIBBO_NEXT_TO_FIRE_X_POSITION,
-                             ZIBBO_NEXT_TO_FIRE_Y_POSITION);
+  zibboNextToFire = newPiece(lastZibboTypeInGun, lastZibboSetInGun, S::ZIBBO_STATE_IN_GUN,
+                             ZIBBO_NEXT_TO_FIRE_X_POSITION, ZIBBO_NEXT_TO_FIRE_Y_POSITION);
 }
 
 void Gun::deactivateAllGoodies(bool restoreBalance) {

@@ -174,7 +174,9 @@ class Gun {
 
   // Boosters, by GoodieTypes BOMB, WILDCARD, JOKER.
   std::array<Goodie, NUM_GOODIE_SLOTS> goodies;
+  // The piece a booster replaced, brought back as it was when the booster is cancelled.
   ZibboTypeEnum lastZibboTypeInGun = ZibboTypeEnum::ZIBBO_TYPE_INVALID;
+  ZibboSet lastZibboSetInGun = ZibboSet::New;
 
   GameManagerInterface* gameManager;
   GameplayManager* gameplayManager;

@@ -1,5 +1,9 @@
 #include "gameplay/board/Vise.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/GameObject.h"
 #include "engine/SpriteAnimator.h"
 #include "frontend/AudioClipExtension.h"
@@ -10,6 +14,18 @@
 
 namespace zibbo {
 
+namespace {
+
+// The ceiling's start can lie a unit in the last place above its top, so a push-roof there
+// leaves that much between the ceiling and its target: no movement to show.
+bool still(float moving, const ZibboBoard& board) {
+  const float scale = std::max(std::fabs(board.yViseOffset), std::fabs(board.destYViseOffset));
+  const float ulp = std::nextafter(scale, std::numeric_limits<float>::infinity()) - scale;
+  return std::fabs(moving) <= 4.0f * ulp;
+}
+
+}  // namespace
+
 Vise::Vise(GameManagerInterface* gameManagerIn, GameplayManager* gameplayManagerIn)
     : gameplayManager(gameplayManagerIn), zibboBoard(gameplayManagerIn->zibboBoard.get()) {
   sprite = gameManagerIn ? gameManagerIn->vise() : nullptr;
@@ -18,7 +34,7 @@ Vise::Vise(GameManagerInterface* gameManagerIn, GameplayManager* gameplayManager
 
 void Vise::UpdateVise() {
   const float moving = zibboBoard->getViseMoving();
-  if (moving == 0.0f) {
+  if (still(moving, *zibboBoard)) {
     soundPlaying = false;
     return;
   }

@@ -538,6 +538,15 @@ bool ZibboBoard::UpdateBoard(float deltaTime) {
   return false;
 }
 
+bool ZibboBoard::atRest() const {
+  if (zibboBeingFired || !explodingZibboGroup.empty() || rockZibboActive || jokerZibboActive) return false;
+  for (const auto& slot : spreadingZibbos)
+    if (slot) return false;
+  for (const auto& cell : zibboArray)
+    if (const Zibbo* z = cell.get(); z && (z->state != S::ZIBBO_STATE_IN_BOARD || z->wakeUpNextFrame)) return false;
+  return true;
+}
+
 void ZibboBoard::blowRock(Zibbo& rock) {
   if (rock.state != S::ZIBBO_STATE_DISINTEGRATING) {
     rock.state = S::ZIBBO_STATE_DISINTEGRATING;
@@ -808,10 +817,16 @@ void ZibboBoard::updateFromString(const std::string& board, const std::string& m
   const bool codesShort =
       moodCodes.size() < types.size() || setCodes.size() < types.size() || starterCodes.size() < types.size();
 
-  // Leading empty rows are the rows the ceiling had come down, whoever wrote them; a board never
-  // has more than its height of them, so an all-empty string stops there.
+  // Leading rows the ceiling had come down are "000000000" in every string. An empty grid row
+  // below them is too in the types, but its moods repeat the last piece's code, '5' before any
+  // piece: the moods tell the two apart. A mood row too short to tell counts as ceiling, as
+  // every reading did before. A board never has more than its height of ceiling rows.
+  auto ceilingRowNext = [&] {
+    if (!types.starts_with(kCeilingRow)) return false;
+    return moodCodes.size() < kCeilingRow.size() || moodCodes.starts_with(kCeilingRow);
+  };
   destYViseOffset = STARTING_VISE_OFFSET;
-  for (std::int32_t k = 0; k < kHeight && types.starts_with(kCeilingRow); ++k) {
+  for (std::int32_t k = 0; k < kHeight && ceilingRowNext(); ++k) {
     destYViseOffset -= GameConstants::ZIBBO_HEIGHT;
     for (std::string_view* codes : {&types, &moodCodes, &setCodes, &starterCodes})
       codes->remove_prefix(std::min<std::size_t>(kCeilingRow.size(), codes->size()));

@@ -81,6 +81,9 @@ class ZibboBoard {
 
   // Board step: one step of `deltaTime` seconds; true once the round on this board has ended.
   bool UpdateBoard(float deltaTime);
+  // Nothing on the board is under way: no shot in flight, no burst, no piece falling, no rock
+  // shaking or crumbling, no joker row spreading, no sleeper about to wake.
+  bool atRest() const;
   // The push-roof booster: raises the ceiling one row, or opens the store with none left.
   void pushUp();
   // Raises the ceiling's target by that many rows (only when there is room for all of them

@@ -165,6 +165,8 @@ void GameCompleteManager::OnRetry() {
     GameSetup::difficulty = GameSetup::startDifficulty;
     stats.clearPreviousStats();
     stats.resetScore();
+    // A run from zero: the lost round's pieces and style bonus go too.
+    stats.startGame();
   }
   AnalyticsComponent::LogNewGame(GameSetup::gameMode, GameSetup::difficulty, GameSetup::zibboSet, true, manager);
   AudioManager::PlayButtonClick();

@@ -375,6 +375,9 @@ void GameManager::frameStep() {
     mouseClick_ = true;
   else if (input.pointerUp && !IsPointerOverUIObject())
     mouseClick_ = false;
+  // Only a press begun and held in play aims: one begun before or during a pause, the store or
+  // the end of a round fires nothing after it.
+  if (state != GameState::Play) cancelAimingPress();
 
   isTapIdentifiedByTouchGestureRecorder_ = false;
   const std::vector<Gesture> gestures = touchGesturesSimplified->RecordAndCalculateGestures();
@@ -443,7 +446,7 @@ void GameManager::pauseState() {
     case PausePanel::Action::Quit:
       PausePanel::TurnOff();
       GameCompleteManager::OnQuitFromPauseMenu(this);
-      break;
+      return;  // a back key in the same frame quits nothing more
     case PausePanel::Action::Resume:
       PausePanel::TurnOff();
       ShowGamePlayElements();
@@ -470,12 +473,17 @@ void GameManager::draw() {
   }
 }
 
+// Anything of the interface that takes the pointer there (a button, the goodie bar, a panel or
+// the dimmer under it) makes the press the interface's, never an aim.
 bool GameManager::IsPointerOverUIObject() const {
   const Vec2 position = world().input().pointerPosition;
-  if (const EventSystem* events = EventSystem::current())
-    for (const RaycastHit& hit : events->RaycastAll(position))
-      if (hit.gameObject && hit.gameObject == goodiesBar.get()) return true;
+  if (const EventSystem* events = EventSystem::current(); events && !events->RaycastAll(position).empty()) return true;
   return !IsPointerInIphoneXSafeZone(position);
+}
+
+void GameManager::cancelAimingPress() {
+  mouseClick_ = false;
+  for (auto& playfield : gameplayManagerArray) playfield->cancelPress();
 }
 
 Rect GameManager::GetIphoneXSafeArea() {
@@ -522,7 +530,9 @@ void GameManager::UnpauseGame() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-  if (paused) saveOnLeavingForeground();
+  if (!paused) return;
+  cancelAimingPress();
+  saveOnLeavingForeground();
 }
 
 void GameManager::OnApplicationQuit() { saveOnLeavingForeground(); }
@@ -623,9 +633,12 @@ void GameManager::SaveBoard(bool showPopupSaveGameDialog) {
   Gun* launcher = playfield ? playfield->gun.get() : nullptr;
   bool noBoard = true;
   if (launcher) {
+    // What moves (a shot in flight, bursts, falls, a rock, a joker's row) is played out first, so
+    // the save holds the board it comes to: nothing lost and nothing scored twice.
+    ZibboBoard& board = *playfield->zibboBoard;
+    if (!board.dying && !board.ReviveOfferShowing) playfield->settle(world().time().deltaTime);
     // Right after a shot the next piece is still on its way to the launcher.
     launcher->completeDeckToGun();
-    ZibboBoard& board = *playfield->zibboBoard;
     if (!launcher->zibboNextToFire || !launcher->zibboOnDeck) {
       if (board.ReviveOfferShowing) gameStats_->setWinOrLose(false);
     } else if (board.dying || board.ReviveOfferShowing) {

@@ -245,6 +245,8 @@ class GameManager : public Component, public GameManagerInterface {
   Routine WaitOnMovie();
   Routine WaitOnStoryQuestMovie(bool goBackToMenu);
   void saveOnLeavingForeground();
+  // Drops the pointer press in progress, so that it fires nothing once play goes on.
+  void cancelAimingPress();
   void logRoundOutcome();
 
   static Ref<GameManager> i_;
