@@ -155,8 +155,8 @@ void LocalAdMediationService::open(Showing kind) {
   const std::uint64_t advert = ++advert_;
   videoFinished_ = false;
   const bool video = kind == Showing::RewardedVideo;
-  AdPresenter::Advert shown{video ? AdPresenter::Kind::RewardedVideo : AdPresenter::Kind::Interstitial,
-                            clock_.realSecondsSinceStart(), video ? kVideoSeconds : 0.0};
+  AdPresenter::Advert shown{video ? AdPresenter::Kind::RewardedVideo : AdPresenter::Kind::Interstitial, stepTime_,
+                            video ? kVideoSeconds : 0.0};
   std::weak_ptr<int> alive = alive_;
   // The close button reaches the worker from the main thread.
   present([this, alive, shown, advert](AdPresenter& p) {
@@ -234,10 +234,13 @@ void LocalAdMediationService::present(std::function<void(AdPresenter&)> work) {
 }
 
 void LocalAdMediationService::after(double delay, Step step) {
+  // A step's own follow-ups count from when it was due, so the timeline does not drift with
+  // the worker's polling.
+  const double from = std::this_thread::get_id() == workerId_ ? stepTime_ : clock_.realSecondsSinceStart();
   {
     std::lock_guard lock(mutex_);
     if (stop_) return;
-    steps_.emplace(std::make_pair(clock_.realSecondsSinceStart() + delay, nextStep_++), std::move(step));
+    steps_.emplace(std::make_pair(from + delay, nextStep_++), std::move(step));
   }
   wake_.notify_all();
 }
@@ -247,9 +250,11 @@ bool LocalAdMediationService::hasDueStep(double now) const {
 }
 
 void LocalAdMediationService::loop() {
+  workerId_ = std::this_thread::get_id();
   std::unique_lock lock(mutex_);
   while (!stop_) {
     if (hasDueStep(clock_.realSecondsSinceStart())) {
+      stepTime_ = steps_.begin()->first.first;
       Step step = std::move(steps_.begin()->second);
       steps_.erase(steps_.begin());
       running_ = true;

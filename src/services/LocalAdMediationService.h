@@ -110,6 +110,7 @@ class LocalAdMediationService final : public AdMediationService {
   Showing showing_ = Showing::None;
   std::uint64_t advert_ = 0;  // the number of the advert on screen
   bool videoFinished_ = false;
+  double stepTime_ = 0;  // when the running step was due
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -119,6 +120,7 @@ class LocalAdMediationService final : public AdMediationService {
   std::uint64_t nextStep_ = 0;
   bool running_ = false;
   bool stop_ = false;
+  std::atomic<std::thread::id> workerId_{};
   std::thread worker_;
 };
 
