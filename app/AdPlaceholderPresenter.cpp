@@ -78,14 +78,14 @@ void AdPlaceholderPresenter::build() {
   GameObject& card = root.CreateChild("advert");
   // Under the card, the whole screen: no tap reaches the game while an advert shows.
   GameObject& back = card.CreateChild("backdrop");
-  auto& backdrop = back.AddComponent<UiImage>(UiSkin::roundedRect(), Color{0.05f, 0.04f, 0.1f, 0.97f});
+  auto& backdrop = back.AddComponent<UiImage>(nullptr, Color{0.05f, 0.04f, 0.1f, 0.97f});
   backdrop.setRaycastTarget(true);
   backdrop_ = &backdrop;
   GameObject& face = card.CreateChild("card");
   auto& panel = face.AddComponent<UiImage>();
   panel.setSkin("panel", SpriteButton::kBorderScale * 1.4f);
   panel.setSize({5.5f, 7.6f});
-  caption(card, "title", "Advertisement", 0.56f, kInk, {0, 2.95f});
+  caption(card, "title", "Advertisement", 0.5f, kInk, {0, 2.95f});
   subtitle_ = &caption(card, "subtitle", "", 0.3f, kMuted, {0, 2.3f});
   if (GameObject* mascot = world().Instantiate("Tobb/mascot", &card, "mascot")) {
     mascot->transform().setLocalPosition({0, 0.55f, 0});
@@ -112,10 +112,13 @@ void AdPlaceholderPresenter::build() {
   card_ = &card;
 
   GameObject& banner = root.CreateChild("banner");
-  UiImage& strip = fill(banner, "strip", Color{0.1f, 0.07f, 0.22f, 0.96f}, {6.4f, kBannerHeight}, {0, 0});
+  GameObject& band = banner.CreateChild("strip");
+  auto& strip = band.AddComponent<UiImage>(nullptr, Color{0.1f, 0.07f, 0.22f, 0.96f});
   strip.setRaycastTarget(true);
   strip_ = &strip;
-  rim_ = &fill(banner, "rim", Palette::gold(), {6.4f, 0.05f}, {0, kBannerHeight / 2});
+  GameObject& edge = banner.CreateChild("rim");
+  edge.transform().setLocalPosition({0, kBannerHeight / 2, 0});
+  rim_ = &edge.AddComponent<UiImage>(nullptr, Palette::gold());
   caption(banner, "text", "Advertisement  \xC2\xB7  your banner here", 0.28f, Color::white(), {0, 0.02f});
   banner.SetActive(false);
   banner_ = &banner;
