@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "AdPlaceholderPresenter.h"
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
 #include "core/Log.h"
@@ -115,6 +116,9 @@ void bootstrap(App& app) {
   PlayerData::PrepareDataStore(true);
   RemoteConfigSettings::instance().FetchDataWithTimeOut();
   CloudStartup::runUntilMenusExist(world);
+
+  // The local ad service's placeholder adverts, over every scene.
+  AdPlaceholderPresenter::Create(world);
 
   world.registerScene(DemoScene::kName, &DemoScene::Build);
   world.registerScene(GameScene::kName, &GameScene::Build);

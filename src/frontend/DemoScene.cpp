@@ -20,6 +20,7 @@
 #include "frontend/TobbPanel.h"
 #include "frontend/UiArtSkins.h"
 #include "gameplay/board/Zibbo.h"
+#include "online/AdmobManager.h"
 #include "ui/GlobalInputBlock.h"
 #include "ui/HorizontalScrollSnap.h"
 #include "ui/OpenHyperlinks.h"
@@ -289,18 +290,64 @@ void goodiesPage(RectTransform& page) {
   hint.gameObject().GetComponent<RectTransform>()->place({0.5f, 0}, {0.5f, 0}, {0, 4}, {520, 70});
 }
 
-// Three tabs over the pager and dots under it, both following its page.
+// The ad manager's rewarded video and banner, with what came of the last video.
+Routine followVideo(Ref<UiText> status) {
+  AdmobManager& ads = AdmobManager::instance();
+  const auto say = [status](std::string text) {
+    if (status) status->setText(std::move(text));
+  };
+  // The subscriptions end with the page.
+  const Subscription rewarded = ads.OnAdRewardedEvent.subscribe([say] { say("Reward earned!"); });
+  const Subscription closed = ads.OnRewardBasedVideoAdClosedEvent.subscribe([say, &ads] {
+    if (!ads.RewardedEventFired) say("Closed before the end: no reward");
+  });
+  for (;;) co_await WaitNextFrame();
+}
+
+void adsPage(RectTransform& page) {
+  GameObject& p = page.gameObject();
+  UiText& title = UiBuilder::Text(p, "title", "Adverts", 34, kInk);
+  title.setBold(true);
+  title.gameObject().GetComponent<RectTransform>()->place({0.5f, 1}, {0.5f, 1}, {0, -8}, {500, 50});
+  UiText& about = UiBuilder::Text(
+      p, "about", "A rewarded video earns its reward when its bar is full. The banner sits at the bottom.", 24, kMuted);
+  about.gameObject().GetComponent<RectTransform>()->place({0.5f, 1}, {0.5f, 1}, {0, -64}, {500, 70});
+  UiButton& video = UiBuilder::Button(p, "rewarded video", "Rewarded video", "button green", {300, 72});
+  video.gameObject().GetComponent<RectTransform>()->place({0.5f, 1}, {0.5f, 1}, {0, -150}, {300, 72});
+  video.setPlaysClickSound(true);
+  UiToggleButton& banner = UiBuilder::ToggleButton(p, "banner", {300, 72});
+  banner.gameObject().GetComponent<RectTransform>()->place({0.5f, 1}, {0.5f, 1}, {0, -236}, {300, 72});
+  banner.setStates({"Off", "button blue", "Show banner"}, {"On", "button grey", "Hide banner"});
+  banner.setPlaysClickSound(true);
+  UiText& status = UiBuilder::Text(p, "ad status", "", 24, kPurple);
+  status.gameObject().GetComponent<RectTransform>()->place({0.5f, 0}, {0.5f, 0}, {0, 8}, {520, 40});
+  Ref<UiText> statusRef(&status);
+  video.onClick().AddListener([statusRef] {
+    const bool shown = AdmobManager::instance().showRewardedVideoAd();
+    if (statusRef) statusRef->setText(shown ? "" : "No video is ready yet");
+  });
+  banner.onStateChanged().AddListener([](int state) {
+    if (state == 1)
+      AdmobManager::instance().loadBanner();
+    else
+      AdmobManager::instance().removeBanner();
+  });
+  p.world().startRoutine(p, followVideo(statusRef));
+}
+
+// Tabs over the pager and dots under it, both following its page.
 void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
-  const std::array<const char*, 3> names{"Controls", "Story", "Goodies"};
+  const std::array<const char*, 4> names{"Controls", "Story", "Goodies", "Ads"};
+  const float middle = 0.5f * static_cast<float>(names.size() - 1);
   std::vector<Ref<UiText>> tabs;
   std::vector<Ref<UiImage>> dots;
   UiImage& bar = UiBuilder::Fill(panel, "tab bar", kPurple);
   bar.setSprite(UiSkin::roundedRect());
   bar.setBorder(UiImage::Border::all(UiSkin::kRoundedBorder), 0.15f);
   Ref<RectTransform> barRect(bar.gameObject().GetComponent<RectTransform>());
-  const float tabWidth = 170;
-  for (int i = 0; i < 3; ++i) {
-    const float x = (static_cast<float>(i) - 1.0f) * tabWidth;
+  const float tabWidth = 140;
+  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+    const float x = (static_cast<float>(i) - middle) * tabWidth;
     UiButton& tab = UiBuilder::Button(panel, std::string("tab ") + names[static_cast<std::size_t>(i)],
                                       names[static_cast<std::size_t>(i)], "", {tabWidth, 56});
     tab.gameObject().GetComponent<RectTransform>()->place({0.5f, 1}, {0.5f, 1}, {x, -40}, {tabWidth, 56});
@@ -316,10 +363,10 @@ void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
     UiImage& dot = UiBuilder::Fill(panel, std::string("dot ") + std::to_string(i), kPurple);
     dot.setSprite(UiSkin::disc());
     dot.gameObject().GetComponent<RectTransform>()->place({0.5f, 0}, {0.5f, 0.5f},
-                                                          {(static_cast<float>(i) - 1.0f) * 34, 42}, {18, 18});
+                                                          {(static_cast<float>(i) - middle) * 34, 42}, {18, 18});
     dots.emplace_back(&dot);
   }
-  const auto show = [tabs, dots, barRect, tabWidth](int page) {
+  const auto show = [tabs, dots, barRect, tabWidth, middle](int page) {
     for (std::size_t i = 0; i < tabs.size(); ++i) {
       const bool on = static_cast<int>(i) == page;
       if (UiText* t = tabs[i].get()) t->setColor(on ? kPurple : kMuted);
@@ -329,7 +376,7 @@ void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
       }
     }
     if (RectTransform* b = barRect.get())
-      b->place({0.5f, 1}, {0.5f, 0.5f}, {(static_cast<float>(page) - 1.0f) * tabWidth, -98}, {tabWidth - 40, 6});
+      b->place({0.5f, 1}, {0.5f, 0.5f}, {(static_cast<float>(page) - middle) * tabWidth, -98}, {tabWidth - 40, 6});
   };
   show(pager.StartingScreen());
   pager.OnSelectionPageChangedEvent().AddListener(show);
@@ -346,6 +393,7 @@ void retainedPanel(GameObject& safe, SlidingPanel& toolkitPanel) {
   controlsPage(UiBuilder::Page(pager, "controls"), toolkitPanel, controls);
   storyPage(UiBuilder::Page(pager, "story"));
   goodiesPage(UiBuilder::Page(pager, "goodies"));
+  adsPage(UiBuilder::Page(pager, "ads"));
   pager.setStartingScreen(0);
   pagerChrome(p, pager);
 }

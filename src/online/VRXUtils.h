@@ -26,6 +26,14 @@ class VRXUtils {
   static LinkParameters KeyValueStringToDict(std::string_view paramsString, std::string_view separators = "&");
 
   VRXUtils() = delete;
+
+  // The pre-game rewarded-video offer ---------------------------------------------------------
+  // Fills the offer panel from the bonus: its goodie rows, then, when the bonus has both a
+  // title and a description, the texts, the panel shown and its play button bound to the bonus,
+  // whose texts become those of the reward message that follows the video; the impression is
+  // reported. Nothing without a panel.
+  static void drawRewardedVideoOfferMessage(std::map<std::string, std::string>& parameters,
+                                            class rewardedVideoOffer* rewardedVideoOfferPanel);
 };
 
 }  // namespace zibbo

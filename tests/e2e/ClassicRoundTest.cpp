@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Bootstrap.h"
@@ -304,6 +307,121 @@ TEST(ClassicRound, WritesTheWinningScriptWhenAsked) {
     return;
   }
   FAIL() << "the bot won none of the seeds tried";
+}
+
+// Adverts at the end of lost rounds, through the local ad service, played inside this process
+// so that each log line is known by its frame.
+
+// What a run of lost rounds logged about rounds, adverts and the end-of-game screen, by frame.
+struct AdRun {
+  std::vector<std::pair<long, std::string>> marks;
+  long first(std::string_view text, long after = -1) const {
+    for (const auto& [frame, line] : marks)
+      if (frame > after && line.find(text) != std::string::npos) return frame;
+    return -1;
+  }
+  long count(std::string_view text) const {
+    return std::count_if(marks.begin(), marks.end(),
+                         [&](const auto& m) { return m.second.find(text) != std::string::npos; });
+  }
+};
+
+// A fresh profile loses `rounds` Classic rounds in a row, firing straight up and retrying from
+// the end-of-game screen; the data folder holds `settings` and switches the continue offer off.
+AdRun loseRounds(int rounds, const std::string& settings) {
+  AdRun run;
+  ResetHooks::resetAll();
+  test::TempDir dir;
+  prepareDataDir(dir.path());
+  std::ofstream(dir / "settings.json") << settings;
+  std::ofstream(dir / "remote_config.json") << R"({"ReviveOfferEnabled": false})";
+  std::vector<std::string> args = gameArgsFor(1, -1);
+  args.resize(args.size() - 2);  // no --frames: the loop below decides
+  args.insert(args.begin(), {"--headless", "--data-dir", dir.path().string()});
+  std::string error;
+  auto options = AppOptions::parse(args, error);
+  EXPECT_TRUE(options.has_value()) << error;
+  if (!options) return run;
+  log::Capture capture;
+  {
+    App app(std::move(*options));
+    if (!app.init()) {
+      ADD_FAILURE() << "the app did not start";
+      return run;
+    }
+    bootstrap(app);
+    World& world = app.world();
+    constexpr const char* kWatched[] = {"round over: ", "ads: interstitial", "play: the end-of-game screen"};
+    std::size_t seen = 0;
+    int screens = 0;
+    long nextPress = 60, release = -1, retryAt = -1, stopAt = -1;
+    for (long frame = 0; frame < 60L * 120; ++frame) {
+      GameManager* gm = GameManager::i();
+      const bool playing = gm && gm->state == GameState::Play && !gm->blockUpdateAndInput;
+      if (frame == release) pushButton(SDL_MOUSEBUTTONUP, {270, 200});
+      if (playing && frame >= nextPress) {
+        pushButton(SDL_MOUSEBUTTONDOWN, {270, 200});
+        release = frame + 6;
+        nextPress = frame + 42;
+      }
+      if (frame == retryAt)
+        if (GameObject* retry = world.Find("button retry", FindInactive::Include)) {
+          const Camera* camera = Camera::forLayer(world, retry->layer());
+          const Vec3 p = camera->WorldToScreenPoint(retry->transform().position());
+          const SDL_Point at{static_cast<int>(std::lround(p.x)),
+                             static_cast<int>(std::lround(static_cast<float>(world.input().screenHeight) - p.y))};
+          pushButton(SDL_MOUSEBUTTONDOWN, at);
+          pushButton(SDL_MOUSEBUTTONUP, at);
+          nextPress = frame + 60;
+        }
+      if (!app.runFrame()) break;
+      const std::vector<std::string> lines = capture.lines();
+      for (; seen < lines.size(); ++seen)
+        for (const char* watched : kWatched)
+          if (lines[seen].find(watched) != std::string::npos) {
+            run.marks.emplace_back(frame, lines[seen]);
+            if (std::string_view(watched) == "play: the end-of-game screen" && ++screens < rounds)
+              retryAt = frame + 60;
+            else if (std::string_view(watched) == "play: the end-of-game screen")
+              stopAt = frame + 30;
+          }
+      if (frame == stopAt) break;
+    }
+  }
+  ResetHooks::resetAll();
+  return run;
+}
+
+TEST(AdsAfterARound, AFreshProfileSeesOneInterstitialThenNoneForTenMinutes) {
+  const AdRun run = loseRounds(2, R"({"adsSelfCloseSeconds": 1})");
+  std::string marks;
+  for (const auto& [frame, line] : run.marks) marks += std::to_string(frame) + ": " + line + "\n";
+  const long lost = run.first("round over: lost");
+  const long opened = run.first("ads: interstitial opened");
+  const long closed = run.first("ads: interstitial closed");
+  const long screen = run.first("play: the end-of-game screen");
+  ASSERT_GE(lost, 0) << marks;
+  EXPECT_GE(opened, lost) << marks;
+  EXPECT_GT(closed, opened + 30) << "it closed itself after a second:\n" << marks;
+  EXPECT_GT(screen, closed) << "the end-of-game screen waits for the close:\n" << marks;
+
+  const long lostAgain = run.first("round over: lost", screen);
+  ASSERT_GT(lostAgain, screen) << "the second round never ended:\n" << marks;
+  EXPECT_GT(run.first("play: the end-of-game screen", lostAgain), lostAgain) << marks;
+  EXPECT_EQ(run.count("ads: interstitial opened"), 1) << "the limiter holds the next one:\n" << marks;
+}
+
+TEST(AdsAfterARound, WithoutFillTheEndOfGameScreenComesAtOnce) {
+  const AdRun run = loseRounds(1, R"({"adsNoFill": true})");
+  std::string marks;
+  for (const auto& [frame, line] : run.marks) marks += std::to_string(frame) + ": " + line + "\n";
+  const long lost = run.first("round over: lost");
+  ASSERT_GE(lost, 0) << marks;
+  EXPECT_GE(run.first("ads: interstitial load failed"), 0) << marks;
+  EXPECT_EQ(run.count("ads: interstitial opened"), 0) << marks;
+  const long screen = run.first("play: the end-of-game screen");
+  EXPECT_GT(screen, lost) << marks;
+  EXPECT_LE(screen, lost + 2) << "no wait for an advert:\n" << marks;
 }
 
 }  // namespace

@@ -38,12 +38,12 @@ TEST_F(GameManagerTest, RoundEndWaitsAtMostThreeSecondsForTheInterstitial) {
   for (const bool interstitial : {false, true}) {
     SCOPED_TRACE(interstitial ? "an interstitial that never closes" : "no interstitial");
     GameManager& gm = start(GameModeEnum::Classic);
-    ads.interstitialLoaded = interstitial;
+    ads.interstitialReady = interstitial;
     clearBoard();
     ASSERT_EQ(gm.state, interstitial ? GameState::HandleAd : GameState::AfterAdBeforeGameover);
     EXPECT_FALSE(GameManager::HasValidSave());
     if (interstitial) {
-      EXPECT_EQ(ads.interstitialsShown.size(), 1u);
+      EXPECT_EQ(ads.countOf("showInterstitial"), 1u);
       steps(12, 0.25f);  // exactly 3.0 s: not enough
       EXPECT_EQ(gm.state, GameState::HandleAd);
       step(0.25f);
@@ -51,13 +51,13 @@ TEST_F(GameManagerTest, RoundEndWaitsAtMostThreeSecondsForTheInterstitial) {
     }
     step(0.25f);
     EXPECT_EQ(gm.state, GameState::GameOver);
-    ads.interstitialsShown.clear();
+    ads.clearCalls();
   }
 }
 
 TEST_F(GameManagerTest, ClosingTheInterstitialEndsTheWait) {
   GameManager& gm = start(GameModeEnum::Classic);
-  ads.interstitialLoaded = true;
+  ads.interstitialReady = true;
   clearBoard();
   ASSERT_EQ(gm.state, GameState::HandleAd);
   gm.onAdHandled();
@@ -190,7 +190,7 @@ TEST_F(GameManagerTest, GoingToTheBackgroundSavesOnlyInTheStatesThatHoldAGame) {
 // Pausing while the round is being settled would overwrite its end.
 TEST_F(GameManagerTest, ThePauseButtonDoesNothingWhileTheRoundEnds) {
   GameManager& gm = start(GameModeEnum::Classic);
-  ads.interstitialLoaded = true;
+  ads.interstitialReady = true;
   clearBoard();
   for (const GameState state : {GameState::HandleAd, GameState::AfterAdBeforeGameover}) {
     gm.state = state;

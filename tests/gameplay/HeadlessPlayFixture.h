@@ -14,8 +14,8 @@
 #include "gameplay/modes/GameSetup.h"
 #include "gameplay/screen/GameManager.h"
 #include "profile/PlayerData.h"
-#include "services/AdService.h"
-#include "services/FakeAdService.h"
+#include "services/AdMediationService.h"
+#include "services/FakeAdMediationService.h"
 #include "store/KeyValueStore.h"
 #include "store/MemoryStore.h"
 
@@ -62,8 +62,8 @@ class HeadlessPlayTest : public ::testing::Test {
   ScopedService<Clock> clockGuard{&clock};
   RandomSource random{7};
   ScopedService<RandomSource> randomGuard{&random};
-  FakeAdService ads;
-  ScopedService<AdService> adsGuard{&ads};
+  FakeAdMediationService ads;
+  ScopedService<AdMediationService> adsGuard{&ads};
   World world{&clock};
   int menuLoads = 0;
 };

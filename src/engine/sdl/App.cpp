@@ -25,6 +25,7 @@
 #include "engine/sdl/SdlMixerAudioBackend.h"
 #include "engine/sdl/SdlUrlLauncher.h"
 #include "services/CurlHttpClient.h"
+#include "services/LocalAdMediationService.h"
 #include "services/LocalAnalyticsService.h"
 #include "services/LocalCloudApp.h"
 #include "services/LocalCloudAuth.h"
@@ -118,6 +119,8 @@ bool App::init() {
   auto database = std::make_unique<LocalRealtimeDatabase>(LocalRealtimeDatabase::fileFor(dir, *settings_), *queue_);
   database->followSignedInUser(*cloudAuth_);
   database_ = std::move(database);
+  ads_ = std::make_unique<LocalAdMediationService>(
+      LocalAdMediationService::optionsFromSettings(*settings_, options_.headless), *clock_, *queue_);
   clips_ = std::make_unique<AudioClipRegistry>();
   audio_ = SdlMixerAudioBackend::open();
   if (!audio_->audible()) log::info("no sound device: running silent");
@@ -163,6 +166,7 @@ void App::registerServices() {
   Services::provide<CloudApp>(cloudApp_.get());
   Services::provide<CloudAuth>(cloudAuth_.get());
   Services::provide<RealtimeDatabase>(database_.get());
+  Services::provide<AdMediationService>(ads_.get());
   Services::provide<World>(world_.get());
 }
 

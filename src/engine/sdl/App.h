@@ -13,6 +13,7 @@
 
 namespace zibbo {
 
+class AdMediationService;
 class AnalyticsService;
 class AudioBackend;
 class AudioClipRegistry;
@@ -87,6 +88,7 @@ class App {
   std::unique_ptr<CloudApp> cloudApp_;
   std::unique_ptr<CloudAuth> cloudAuth_;
   std::unique_ptr<RealtimeDatabase> database_;
+  std::unique_ptr<AdMediationService> ads_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SdlDisplay> display_;
   std::optional<InputScript> script_;

@@ -391,6 +391,7 @@ void GameManager::frameStep() {
       break;
     case GameState::AfterAdBeforeGameover:
       state = GameState::GameOver;
+      log::info("play: the end-of-game screen shows");
       GameCompleteManager::OnGameEndedStep2GUI(this, false);
       break;
     case GameState::GameOver:
@@ -1000,6 +1001,31 @@ void GameManager::showStorePanel(GoodieTypes goodieType) {
 void GameManager::hideStorePanel() {
   ShowGamePlayElements();
   state = GameState::Play;
+}
+
+// Rewarded videos and the pre-game offer --------------------------------------------------------
+
+void GameManager::ShowRewardedVideoAd(const BonusDictionary& bonus) {
+  const auto found = bonus.find("BonusSource");
+  const std::string source = found == bonus.end() ? std::string() : found->second;
+  while (!rewardsToGrant.empty()) rewardsToGrant.pop();
+  rewardsToGrant.push(bonus);
+  gotRewardFromAd = false;
+  if (AdmobManager::instance().showRewardedVideoAd()) return;
+  rewardsToGrant.pop();
+  if (source == REWARDED_VIDEO_OFFER_SOURCE_AT_GAME_START) BonusCongratsPanelClosedFromRewardedVideoOffer();
+}
+
+void GameManager::playRewardedVideoButton(const BonusDictionary& bonus) {
+  AudioManager::PlayButtonClick();
+  ShowRewardedVideoAd(bonus);
+  AnalyticsComponent::RewardedVideoOfferOnGameStartPLAY();
+}
+
+void GameManager::BonusCongratsPanelClosedFromRewardedVideoOffer() {
+  if (GameObject* panel = RewardedVideoOfferPanel.get()) panel->SetActive(false);
+  blockUpdateAndInput = false;
+  AnalyticsComponent::RewardedVideoOfferOnGameStartDismiss();
 }
 
 }  // namespace zibbo

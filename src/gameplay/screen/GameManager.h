@@ -152,6 +152,19 @@ class GameManager : public Component, public GameManagerInterface {
   void showStorePanel(GoodieTypes goodieType) override;
   void hideStorePanel();
 
+  // Rewarded videos and the pre-game offer. The bonus's "BonusSource" tells which offer a
+  // video belongs to.
+  static constexpr std::string_view REWARDED_VIDEO_OFFER_SOURCE_AT_GAME_START = "rewarded_video_offer_at_game_start";
+  static constexpr std::string_view REWARDED_VIDEO_OFFER_SOURCE_AT_REVIVE = "rewarded_video_offer_at_revive";
+  // Keeps the bonus for the video and shows it; without a video the bonus is dropped and the
+  // pre-game offer closes.
+  void ShowRewardedVideoAd(const BonusDictionary& bonus);
+  // The pre-game offer's play button.
+  void playRewardedVideoButton(const BonusDictionary& bonus);
+  // Closes the pre-game offer and gives play its input back.
+  void BonusCongratsPanelClosedFromRewardedVideoOffer();
+  bool gotRewardFromAd = false;
+
   // What the rules read through the interface.
   Options& options() override { return *options_; }
   GameStats& gameStats() override { return *gameStats_; }

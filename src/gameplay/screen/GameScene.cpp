@@ -38,6 +38,7 @@
 #include "gameplay/screen/GameCompleteManager.h"
 #include "gameplay/screen/GameManager.h"
 #include "gameplay/screen/PausePanel.h"
+#include "online/rewardedVideoOffer.h"
 #include "profile/GameInventory.h"
 #include "ui/DrawOrder.h"
 #include "ui/EventSystem.h"
@@ -767,6 +768,13 @@ void GameScene::Build(Scene& scene) {
   manager.goodiebarClassicStoneSprite = sprite("Goodies/classic stone");
   manager.goodiebarClassicRowBuilderSprite = sprite("Goodies/classic row builder");
   manager.goodiebarClassicWildCardSprite = sprite("Goodies/classic wildcard");
+
+  // The pre-game rewarded-video offer, over play and the store, under the end of game.
+  GameObject& offer = anchor(scene, "rewarded video offer anchor", ScreenPlacement::Vertical::Middle, {0, -0.2f});
+  offer.AddComponent<DrawOrder>(kOrderGameComplete - 20);
+  rewardedVideoOffer& offerPanel = rewardedVideoOffer::Create(offer);
+  offerPanel.gameManager = &manager;
+  manager.RewardedVideoOfferPanel = &offerPanel.gameObject();
 }
 
 }  // namespace zibbo
