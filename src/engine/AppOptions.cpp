@@ -108,6 +108,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.safeAreaInsets = r;
+    } else if (key == "link") {
+      o.links.push_back(v);
     } else {
       o.gameOptions[key] = v;
     }
