@@ -21,6 +21,7 @@ class CloudApp;
 class CloudAuth;
 class DataFolder;
 class DeviceInfo;
+class DynamicLinks;
 class FakeClock;
 class HttpClient;
 class ImageDecoder;
@@ -87,6 +88,7 @@ class App {
   std::unique_ptr<CloudApp> cloudApp_;
   std::unique_ptr<CloudAuth> cloudAuth_;
   std::unique_ptr<RealtimeDatabase> database_;
+  std::unique_ptr<DynamicLinks> dynamicLinks_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SdlDisplay> display_;
   std::optional<InputScript> script_;

@@ -38,6 +38,7 @@
 #include "gameplay/screen/GameCompleteManager.h"
 #include "gameplay/screen/GameManager.h"
 #include "gameplay/screen/PausePanel.h"
+#include "gameplay/screen/bonusCongrats.h"
 #include "profile/GameInventory.h"
 #include "ui/DrawOrder.h"
 #include "ui/EventSystem.h"
@@ -68,6 +69,7 @@ constexpr int kOrderCountdown = 260;
 constexpr int kOrderStore = 300;
 constexpr int kOrderGameComplete = 340;
 constexpr int kOrderPause = 400;
+constexpr int kOrderCongrats = 500;
 constexpr int kOrderTobb = 600;
 
 // The aim line's dots: how many at most and how far apart (world units).
@@ -746,6 +748,8 @@ void GameScene::Build(Scene& scene) {
   world.startRoutine(controller, showPieceFrames(Ref<GameManager>(&manager)));
   manager.storePanel = &plainStore;
   manager.slidingMenuStorePanel = &questStore;
+  GameObject& congrats = anchor(scene, "bonus congrats anchor", ScreenPlacement::Vertical::Middle, {0, 0});
+  manager.bonusCongratsPanel = &bonusCongrats::Create(congrats, kOrderCongrats).gameObject();
   manager.goodiebarBombContainer = bar.bomb.container;
   manager.goodiebarBombImage = bar.bomb.image;
   manager.bombCountLabel = bar.bomb.count;
