@@ -30,6 +30,13 @@ std::optional<std::string> urlIn(const std::string& content) {
   return content.substr(begin, end - begin);
 }
 
+// An empty file only just made may be a link still being written.
+bool justWritten(const fs::path& file) {
+  std::error_code ec;
+  const auto written = fs::last_write_time(file, ec);
+  return !ec && fs::file_time_type::clock::now() - written < std::chrono::seconds(2);
+}
+
 }  // namespace
 
 LocalDynamicLinks::LocalDynamicLinks(fs::path inbox, std::chrono::milliseconds interval) : inbox_(std::move(inbox)) {
@@ -94,6 +101,7 @@ std::size_t LocalDynamicLinks::scanInbox() {
       continue;
     }
     const auto size = fs::file_size(file, kind);
+    if (!kind && size == 0 && justWritten(file)) continue;
     if (kind || size > kMaxLinkFileBytes) {
       reject(file, kind ? "its size cannot be read" : "it is too large for a link");
       continue;

@@ -2,7 +2,8 @@
 // The desktop's dynamic links: a link given on the command line is opened with the app, and
 // every file dropped into the inbox folder's "links" holds one more, opened once and then
 // removed. A file that holds no URL moves to the inbox's "rejected" folder. Files whose name
-// starts with '.' are still being written and wait. A background thread looks at the folder.
+// starts with '.', and empty files made in the last two seconds, are still being written and
+// wait. A background thread looks at the folder.
 #include <chrono>
 #include <filesystem>
 #include <memory>
