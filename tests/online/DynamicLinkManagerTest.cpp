@@ -33,7 +33,8 @@ TEST_F(DynamicLinkRoad, LinksAreRaisedOnceEachOnTheMainThread) {
   links.open("https://links.zibbo.game/open?v=2");
   EXPECT_TRUE(raised.empty()) << "raised before the queue ran";
   pump();
-  EXPECT_EQ(raised, (std::vector<std::string>{"https://links.zibbo.game/open?v=1", "https://links.zibbo.game/open?v=2"}));
+  EXPECT_EQ(raised,
+            (std::vector<std::string>{"https://links.zibbo.game/open?v=1", "https://links.zibbo.game/open?v=2"}));
   EXPECT_EQ(threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
 }
 
@@ -47,7 +48,8 @@ TEST_F(DynamicLinkRoad, ALinkWithNobodyListeningIsDroppedAndSaidSo) {
 
 TEST_F(DynamicLinkRoad, AReportWithoutAUsableLinkDoesNothing) {
   const ReceivedDynamicLink none{}, empty{""}, withoutV{"https://links.zibbo.game/open?w=1"};
-  for (const ReceivedDynamicLink* received : {static_cast<const ReceivedDynamicLink*>(nullptr), &none, &empty, &withoutV}) {
+  for (const ReceivedDynamicLink* received :
+       {static_cast<const ReceivedDynamicLink*>(nullptr), &none, &empty, &withoutV}) {
     VRXUtils::handleDynamicLinkReceived(&links, received, panel.get());
     EXPECT_FALSE(showing());
   }
