@@ -69,8 +69,9 @@ constexpr int kOrderCountdown = 260;
 constexpr int kOrderStore = 300;
 constexpr int kOrderGameComplete = 340;
 constexpr int kOrderPause = 400;
-constexpr int kOrderCongrats = 500;
 constexpr int kOrderTobb = 600;
+// A link's reward comes over every other panel, the mascot's tips included.
+constexpr int kOrderCongrats = 700;
 
 // The aim line's dots: how many at most and how far apart (world units).
 constexpr int kAimDots = 96;
