@@ -1,6 +1,6 @@
 // The two link actions that write saved state directly, on any parameters: "migrateuser" and
-// "load_game" must end in their effect or their refusal; a migration's only exception is its
-// invalid install date, and a refused described game writes nothing.
+// "load_game" must end in their effect or their refusal, never an exception; a migration leaves
+// no balance below 0, and a described game is written whole or not at all.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,7 +10,6 @@
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
 #include "core/Services.h"
-#include "online/ProfileMigration.h"
 #include "online/RemoteConfigSettings.h"
 #include "online/VRXUtils.h"
 #include "profile/PlayerData.h"
@@ -58,10 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LinkParameters parameters =
       VRXUtils::KeyValueStringToDict(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), "&\n");
   parameters.insert_or_assign("url_type", migrate ? "migrateuser" : "load_game");
+  // Nothing escapes a link, whatever it holds.
   try {
     VRXUtils::handleDeepLink(parameters, nullptr, (data[0] & 2) != 0, false, true);
-  } catch (const ProfileMigration::InvalidInstallDate&) {
-    check(migrate);
+  } catch (...) {
+    check(false);
   }
   if (migrate) {
     for (const char* balance : {"vcBalance", "bomb", "wildcard", "joker", "danger_bar", "push_roof"})

@@ -21,6 +21,7 @@ class ProfileMigration {
     InvalidInstallDate() : std::runtime_error("migrateuser: \"InstallDateID\" is no date; nothing is copied") {}
   };
 
+  // Throws InvalidInstallDate as said above.
   static void Apply(const LinkParameters& parameters, bonusCongrats* congratsPanel, bool checkIfPromoExpired,
                     bool showErrorMessage);
 

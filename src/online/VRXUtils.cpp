@@ -281,6 +281,15 @@ bool VRXUtils::UpdateStringPlayerDataFromDeeplink(const LinkParameters& paramete
 
 void VRXUtils::handleDeepLink(const LinkParameters& parameters, bonusCongrats* congratsPanel, bool checkIfPromoExpired,
                               bool checkUserID, bool showErrorMessage) {
+  try {
+    executeDeepLink(parameters, congratsPanel, checkIfPromoExpired, checkUserID, showErrorMessage);
+  } catch (const std::exception& e) {
+    log::warning(std::string("links: a link failed: ") + e.what());
+  }
+}
+
+void VRXUtils::executeDeepLink(const LinkParameters& parameters, bonusCongrats* congratsPanel, bool checkIfPromoExpired,
+                               bool checkUserID, bool showErrorMessage) {
   if (parameters.empty()) return;
   // Whatever the link records and grants reaches the disk in one flush, when it is done.
   PlayerData::SaveScope oneFlush;
@@ -481,7 +490,7 @@ void VRXUtils::handleDynamicLinkReceived(DynamicLinks* /*sender*/, const Receive
   try {
     const std::string text =
         UrlCryptography::OpenSSLDecrypt(UrlEscape::percentDecode(*encrypted), RemoteConfigSettings::EncryptionKey());
-    handleDeepLink(KeyValueStringToDict(text), bonusCongratsPanel, true, true, true);
+    executeDeepLink(KeyValueStringToDict(text), bonusCongratsPanel, true, true, true);
   } catch (const std::exception& e) {
     // The reasons name the step that failed, never the passphrase or the link's text.
     log::warning(std::string("dynamic links: a link is refused: ") + e.what());

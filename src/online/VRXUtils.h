@@ -75,8 +75,9 @@ class VRXUtils {
   static std::string_view TrimBlanks(std::string_view text);
 
   // Links ------------------------------------------------------------------------------------
-  // Checks and executes one link; every outcome is an effect or a panel message. The promo
-  // record and the grants reach the disk together, in one flush at the end.
+  // Checks and executes one link; every outcome is an effect or a panel message, and a link
+  // that fails on the way is logged. The promo record and the grants reach the disk
+  // together, in one flush at the end.
   static void handleDeepLink(const LinkParameters& parameters, bonusCongrats* congratsPanel, bool checkIfPromoExpired,
                              bool checkUserID, bool showErrorMessage);
   // "userID" equals the player id or the saved cloud id; an empty id matches nothing.
@@ -120,6 +121,11 @@ class VRXUtils {
                                         bonusCongrats* bonusCongratsPanel);
 
   VRXUtils() = delete;
+
+ private:
+  // handleDeepLink, letting a failure out for the dynamic-link road to show.
+  static void executeDeepLink(const LinkParameters& parameters, bonusCongrats* congratsPanel, bool checkIfPromoExpired,
+                              bool checkUserID, bool showErrorMessage);
 };
 
 }  // namespace zibbo

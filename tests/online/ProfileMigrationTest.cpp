@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Log.h"
 #include "online/LinkWorld.h"
 #include "online/ProfileMigration.h"
 #include "profile/GameInventory.h"
@@ -82,7 +83,10 @@ TEST_F(ProfileMigrationLink, AnInstallDateThatIsNoDateStopsTheCopy) {
   EXPECT_EQ(PlayerPrefsEx::GetDateTime(PlayerData::KEY_INSTALL_DATE), DateTime::fromParts(2025, 3, 1));
   EXPECT_EQ(PlayerData::CoinBalance(), 7);
 
-  EXPECT_THROW(migrate("InstallDateID=20260230&CoinBalance=500"), ProfileMigration::InvalidInstallDate);
+  log::Capture logged;
+  migrate("InstallDateID=20260230&CoinBalance=500");
+  EXPECT_TRUE(logged.contains("\"InstallDateID\" is no date"));
+  EXPECT_FALSE(showing());
   EXPECT_EQ(PlayerData::CoinBalance(), 7);
   EXPECT_EQ(PlayerData::installDate, DateTime::fromParts(2025, 3, 1));
 
