@@ -11,6 +11,8 @@
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
 #include "core/Log.h"
+#include "core/MainThreadQueue.h"
+#include "core/Services.h"
 #include "engine/Camera.h"
 #include "engine/TextRenderer.h"
 #include "engine/World.h"
@@ -20,8 +22,12 @@
 #include "gameplay/modes/GameSetup.h"
 #include "gameplay/screen/GameManager.h"
 #include "gameplay/screen/GameScene.h"
+#include "gameplay/screen/bonusCongrats.h"
 #include "online/CloudStartup.h"
+#include "online/DynamicLinkManager.h"
+#include "online/RealTimeDatabaseManager.h"
 #include "online/RemoteConfigSettings.h"
+#include "online/VRXUtils.h"
 #include "profile/PlayerData.h"
 #include "store/PlayerPrefsEx.h"
 
@@ -81,6 +87,42 @@ void setUpFirstGame(const AppOptions& options, bool resumeSavedGame) {
   GameSetup::seed = seed;
 }
 
+// Until the screens take links themselves: dynamic links and the cloud's gift links go to the
+// reward panel of the scene that is open. A screen that subscribes itself takes over in its
+// scene (the events then have more than this one handler), so nothing runs twice.
+struct LinkForwarder {
+  Subscription dynamicLinks;
+  Subscription grants;
+};
+LinkForwarder& linkForwarder() {
+  static LinkForwarder forwarder;
+  return forwarder;
+}
+
+bonusCongrats* openScenePanel() {
+  const World* world = World::current();
+  const Scene* scene = world ? world->activeScene() : nullptr;
+  if (!scene) return nullptr;
+  for (GameObject* root : scene->rootObjects())
+    if (auto* panel = root->GetComponentInChildren<bonusCongrats>(FindInactive::Include)) return panel;
+  return nullptr;
+}
+
+void forwardLinks() {
+  DynamicLinkManager& links = DynamicLinkManager::instance();
+  linkForwarder().dynamicLinks =
+      links.DynamicLinkReceived.subscribe([](DynamicLinks* sender, const ReceivedDynamicLink& received) {
+        if (DynamicLinkManager::instance().DynamicLinkReceived.handlerCount() > 1) return;
+        VRXUtils::handleDynamicLinkReceived(sender, &received, openScenePanel());
+      });
+  RealTimeDatabaseManager& database = RealTimeDatabaseManager::instance();
+  linkForwarder().grants = database.subscribeOnRealTimeDatabaseGoodieHandleDeeplinkEvent(
+      [](const LinkParameters& parameters, bool checkIfPromoExpired, bool checkUserID, bool showErrorMessage) {
+        if (RealTimeDatabaseManager::instance().OnRealTimeDatabaseGoodieHandleDeeplinkEventHandlerCount() > 1) return;
+        VRXUtils::handleDeepLink(parameters, openScenePanel(), checkIfPromoExpired, checkUserID, showErrorMessage);
+      });
+}
+
 }  // namespace
 
 void bootstrap(App& app) {
@@ -116,6 +158,9 @@ void bootstrap(App& app) {
   PlayerData::PrepareDataStore(true);
   RemoteConfigSettings::instance().FetchDataWithTimeOut();
   CloudStartup::runUntilMenusExist(world);
+  // From the first frame's queue on, after the first scene is built: the links the app was
+  // opened with then find its panel.
+  Services::get<MainThreadQueue>().post(&forwardLinks);
 
   // The local ad service's placeholder adverts, over every scene.
   AdPlaceholderPresenter::Create(world);

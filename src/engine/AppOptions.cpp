@@ -105,6 +105,12 @@ constexpr std::array kOptions = {
              o.safeAreaInsets = r;
              return true;
            }},
+    Option{"link", "URL",
+           "open that dynamic link once the game has started, as if the player had tapped it (may be repeated)",
+           [](AppOptions& o, const std::string& v, std::string&) {
+             o.links.push_back(v);
+             return true;
+           }},
     // The game's own: handed to it as they stand.
     Option{"mode", "classic|timeattack|puzzle", "the game to start (default classic)"},
     Option{"difficulty", "0-4", "its difficulty, Child to Evil (default 2, Medium)"},

@@ -39,6 +39,8 @@ struct AppOptions {
   std::optional<std::uint32_t> randomSeed;
   // Insets in pixels from the left, top, right and bottom edges.
   std::optional<Rect> safeAreaInsets;
+  // Links to open once the app has started, as if the player had opened them (--link URL).
+  std::vector<std::string> links;
   std::map<std::string, std::string> gameOptions;  // "--mode classic" → {"mode", "classic"}
 
   // Nothing on a malformed line; `error` says what was wrong.

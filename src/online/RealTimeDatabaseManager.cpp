@@ -116,6 +116,10 @@ bool RealTimeDatabaseManager::OnRealTimeDatabaseGoodieHandleDeeplinkEventSubscri
   return goodieHandleDeeplink_.hasHandlers();
 }
 
+std::size_t RealTimeDatabaseManager::OnRealTimeDatabaseGoodieHandleDeeplinkEventHandlerCount() const {
+  return goodieHandleDeeplink_.handlerCount();
+}
+
 void RealTimeDatabaseManager::handleValueChangedOnGoodiesToGrant(const DatabaseValueEvent* args) {
   if (!args || args->error) return;
   const bool hasValue = args->snapshot && args->snapshot->exists();

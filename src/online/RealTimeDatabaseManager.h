@@ -59,6 +59,7 @@ class RealTimeDatabaseManager {
   // soon after this one attaches, never inside this call.
   [[nodiscard]] Subscription subscribeOnRealTimeDatabaseGoodieHandleDeeplinkEvent(GoodieHandleDeeplinkHandler handler);
   bool OnRealTimeDatabaseGoodieHandleDeeplinkEventSubscribed() const;
+  std::size_t OnRealTimeDatabaseGoodieHandleDeeplinkEventHandlerCount() const;
 
   // Watches a date's scores; one listener per date for the run.
   void SubscribeToGotdScores(std::string_view dateString);

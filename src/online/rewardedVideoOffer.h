@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "online/VRXUtils.h"
 
 namespace zibbo {
 
@@ -21,7 +22,7 @@ class UiImage;
 
 class rewardedVideoOffer : public Component {
  public:
-  using BonusDictionary = std::map<std::string, std::string>;
+  using BonusDictionary = LinkParameters;
 
   // The panel in the play screen's art under `parent`, hidden; its close control ends the
   // offer through the play screen.

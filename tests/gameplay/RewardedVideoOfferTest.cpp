@@ -17,7 +17,7 @@
 namespace zibbo::testing {
 namespace {
 
-using Bonus = std::map<std::string, std::string>;
+using Bonus = LinkParameters;
 
 class RewardedVideoOfferTest : public GameSceneTest {
  protected:

@@ -29,6 +29,7 @@
 #include "services/LocalAnalyticsService.h"
 #include "services/LocalCloudApp.h"
 #include "services/LocalCloudAuth.h"
+#include "services/LocalDynamicLinks.h"
 #include "services/LocalRealtimeDatabase.h"
 #include "services/LocalRemoteConfigService.h"
 #include "store/SqliteStore.h"
@@ -39,7 +40,8 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() {
   shutdown();
-  web_.reset();  // before the queue and the data folder it uses
+  dynamicLinks_.reset();  // its watcher reports into the queue
+  web_.reset();           // before the queue and the data folder it uses
   world_.reset();
   remoteConfig_.reset();  // before the clock
   display_.reset();
@@ -121,6 +123,10 @@ bool App::init() {
   database_ = std::move(database);
   ads_ = std::make_unique<LocalAdMediationService>(
       LocalAdMediationService::optionsFromSettings(*settings_, options_.headless), *clock_, *queue_);
+  // Links opened on the command line and dropped into the data folder's inbox.
+  auto links = std::make_unique<LocalDynamicLinks>(dir / "inbox");
+  for (const std::string& url : options_.links) links->openAtStart(url);
+  dynamicLinks_ = std::move(links);
   clips_ = std::make_unique<AudioClipRegistry>();
   audio_ = SdlMixerAudioBackend::open();
   if (!audio_->audible()) log::info("no sound device: running silent");
@@ -167,6 +173,7 @@ void App::registerServices() {
   Services::provide<CloudAuth>(cloudAuth_.get());
   Services::provide<RealtimeDatabase>(database_.get());
   Services::provide<AdMediationService>(ads_.get());
+  Services::provide<DynamicLinks>(dynamicLinks_.get());
   Services::provide<World>(world_.get());
 }
 

@@ -22,6 +22,7 @@ class CloudApp;
 class CloudAuth;
 class DataFolder;
 class DeviceInfo;
+class DynamicLinks;
 class FakeClock;
 class HttpClient;
 class ImageDecoder;
@@ -89,6 +90,7 @@ class App {
   std::unique_ptr<CloudAuth> cloudAuth_;
   std::unique_ptr<RealtimeDatabase> database_;
   std::unique_ptr<AdMediationService> ads_;
+  std::unique_ptr<DynamicLinks> dynamicLinks_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SdlDisplay> display_;
   std::optional<InputScript> script_;

@@ -749,6 +749,10 @@ std::string length(const std::string& text) { return TextFormat::integer(static_
 
 }  // namespace
 
+void ZibboBoard::OnGrantRewardedVideoRevive() {
+  log::info("ZibboBoard: a free continue was granted, but there is no continue offer yet");
+}
+
 std::string ZibboBoard::GetStringFromMood(std::int32_t mood) { return std::string(1, moodCode(mood)); }
 
 ZibboTypeEnum ZibboBoard::getZibboTypeFromString(std::string_view code) {

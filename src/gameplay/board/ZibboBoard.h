@@ -103,6 +103,8 @@ class ZibboBoard {
   // The continue offer after a loss; it is not offered yet.
   bool shouldShowReviveOffer() const { return false; }
   void showReviveOffer() {}
+  // A rewarded video's free continue; the continue offer is not built yet, so it only logs.
+  void OnGrantRewardedVideoRevive();
 
   // Draws the grid, the piece in flight, the launcher's pieces, the explosions (removing the
   // finished ones) and the joker's spreading pieces.

@@ -22,6 +22,7 @@
 #include "engine/Vec.h"
 #include "gameplay/board/GameManagerInterface.h"
 #include "online/RemoteConfigSettings.h"
+#include "online/VRXUtils.h"
 #include "ui/SlidingPanel.h"
 #include "ui/UiImage.h"
 
@@ -41,7 +42,8 @@ class Tutorial;
 class GameManager : public Component, public GameManagerInterface {
  public:
   using LaserAimModes = RemoteConfigSettings::LaserAimModes;
-  using BonusDictionary = std::map<std::string, std::string>;
+  // The one bonus-dictionary type of links and grants.
+  using BonusDictionary = LinkParameters;
 
   static constexpr std::string_view NAME = "GameManager";
   static constexpr float HANDLE_AD_TIMEOUT = 3.0f;

@@ -38,6 +38,7 @@
 #include "gameplay/screen/GameCompleteManager.h"
 #include "gameplay/screen/GameManager.h"
 #include "gameplay/screen/PausePanel.h"
+#include "gameplay/screen/bonusCongrats.h"
 #include "online/rewardedVideoOffer.h"
 #include "profile/GameInventory.h"
 #include "ui/DrawOrder.h"
@@ -70,6 +71,8 @@ constexpr int kOrderStore = 300;
 constexpr int kOrderGameComplete = 340;
 constexpr int kOrderPause = 400;
 constexpr int kOrderTobb = 600;
+// A link's reward comes over every other panel, the mascot's tips included.
+constexpr int kOrderCongrats = 700;
 
 // The aim line's dots: how many at most and how far apart (world units).
 constexpr int kAimDots = 96;
@@ -747,6 +750,8 @@ void GameScene::Build(Scene& scene) {
   world.startRoutine(controller, showPieceFrames(Ref<GameManager>(&manager)));
   manager.storePanel = &plainStore;
   manager.slidingMenuStorePanel = &questStore;
+  GameObject& congrats = anchor(scene, "bonus congrats anchor", ScreenPlacement::Vertical::Middle, {0, 0});
+  manager.bonusCongratsPanel = &bonusCongrats::Create(congrats, kOrderCongrats).gameObject();
   manager.goodiebarBombContainer = bar.bomb.container;
   manager.goodiebarBombImage = bar.bomb.image;
   manager.bombCountLabel = bar.bomb.count;

@@ -1,0 +1,116 @@
+#include "services/Crypto.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <limits>
+#include <memory>
+
+namespace zibbo {
+
+namespace {
+
+bool isBase64Char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+struct CipherContextFree {
+  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+
+std::optional<Crypto::Bytes> aes256Cbc(const Crypto::Bytes& in, const Crypto::Bytes& key, const Crypto::Bytes& iv,
+                                       bool encrypt) {
+  if (key.size() != Crypto::kAesKeySize || iv.size() != Crypto::kAesBlockSize) return std::nullopt;
+  if (in.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) - Crypto::kAesBlockSize)
+    return std::nullopt;
+  if (!encrypt && (in.empty() || in.size() % Crypto::kAesBlockSize != 0)) return std::nullopt;
+  std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) return std::nullopt;
+  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+    return std::nullopt;
+  Crypto::Bytes out(in.size() + Crypto::kAesBlockSize);
+  int written = 0;
+  if (EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) != 1)
+    return std::nullopt;
+  int last = 0;
+  if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) return std::nullopt;
+  out.resize(static_cast<std::size_t>(written + last));
+  return out;
+}
+
+}  // namespace
+
+std::string Crypto::base64Encode(const Bytes& bytes) {
+  std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+  const int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
+  text.resize(static_cast<std::size_t>(n));
+  return text;
+}
+
+std::optional<Crypto::Bytes> Crypto::base64Decode(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  std::size_t padding = 0;
+  while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+  for (std::size_t i = 0; i + padding < text.size(); ++i)
+    if (!isBase64Char(text[i])) return std::nullopt;
+  Bytes out(text.size() / 4 * 3);
+  if (text.empty()) return out;
+  const int n =
+      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (n < 0 || static_cast<std::size_t>(n) < padding) return std::nullopt;
+  out.resize(static_cast<std::size_t>(n) - padding);
+  return out;
+}
+
+Crypto::Bytes Crypto::md5(const Bytes& bytes) {
+  Bytes digest(kMd5Size);
+  unsigned int size = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_md5(), nullptr) != 1 || size != kMd5Size)
+    return {};
+  return digest;
+}
+
+bool Crypto::bytesToKeyMd5(std::string_view passphrase, const Bytes& salt, std::size_t keySize, std::size_t ivSize,
+                           Bytes& key, Bytes& iv) {
+  const Bytes secret = [&] {
+    Bytes b = toBytes(passphrase);
+    b.insert(b.end(), salt.begin(), salt.end());
+    return b;
+  }();
+  Bytes derived;
+  Bytes block;
+  while (derived.size() < keySize + ivSize) {
+    Bytes input = block;
+    input.insert(input.end(), secret.begin(), secret.end());
+    block = md5(input);
+    if (block.empty()) {
+      key.clear();
+      iv.clear();
+      return false;
+    }
+    derived.insert(derived.end(), block.begin(), block.end());
+  }
+  derived.resize(keySize + ivSize);
+  key.assign(derived.begin(), derived.begin() + static_cast<std::ptrdiff_t>(keySize));
+  iv.assign(derived.begin() + static_cast<std::ptrdiff_t>(keySize), derived.end());
+  return true;
+}
+
+std::optional<Crypto::Bytes> Crypto::aes256CbcDecrypt(const Bytes& cipherText, const Bytes& key, const Bytes& iv) {
+  return aes256Cbc(cipherText, key, iv, false);
+}
+
+std::optional<Crypto::Bytes> Crypto::aes256CbcEncrypt(const Bytes& plainText, const Bytes& key, const Bytes& iv) {
+  return aes256Cbc(plainText, key, iv, true);
+}
+
+std::optional<Crypto::Bytes> Crypto::randomBytes(std::size_t count) {
+  if (count > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  Bytes bytes(count);
+  if (count > 0 && RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace zibbo
