@@ -28,4 +28,6 @@ LinkParameters VRXUtils::KeyValueStringToDict(std::string_view paramsString, std
   return parameters;
 }
 
+std::string VRXUtils::MyEscapeURL(std::string_view text) { return UrlEscape::percentEncode(text); }
+
 }  // namespace zibbo

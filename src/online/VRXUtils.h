@@ -25,6 +25,9 @@ class VRXUtils {
   // and a later key replaces an earlier one.
   static LinkParameters KeyValueStringToDict(std::string_view paramsString, std::string_view separators = "&");
 
+  // Percent-encodes every byte but A-Z a-z 0-9 - _ . ~; a blank is "%20", never '+'.
+  static std::string MyEscapeURL(std::string_view text);
+
   VRXUtils() = delete;
 };
 

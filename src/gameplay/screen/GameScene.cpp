@@ -29,6 +29,7 @@
 #include "frontend/LoadingAnimation.h"
 #include "frontend/TobbPanel.h"
 #include "frontend/UiArtSkins.h"
+#include "frontend/panels/RateUsMessage.h"
 #include "gameplay/board/Aimer.h"
 #include "gameplay/board/StyleBonus.h"
 #include "gameplay/board/Zibbo.h"
@@ -740,11 +741,13 @@ void GameScene::Build(Scene& scene) {
   UiRoot& root = UiBuilder::Root(scene, UiRoot::kDefaultDesignHeight);
   root.gameObject().AddComponent<FixedUIRootWidth>();
   LoadingAnimation::Create(root.gameObject());
+  GameObject* messagePanel = RateUsMessage::Instantiate(root.gameObject());
 
   GameObject& controller = scene.CreateObject("Game Manager");
   auto& manager = controller.AddComponent<GameManager>();
   world.startRoutine(controller, showPieceFrames(Ref<GameManager>(&manager)));
   manager.storePanel = &plainStore;
+  manager.rateUsMessagePanel = messagePanel;
   manager.slidingMenuStorePanel = &questStore;
   manager.goodiebarBombContainer = bar.bomb.container;
   manager.goodiebarBombImage = bar.bomb.image;
