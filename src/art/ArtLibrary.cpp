@@ -93,7 +93,7 @@ constexpr std::array<AtlasSize, kAtlasCount> kAtlasSizes{{{1280, 420},
                                                           {640, 520},
                                                           {1024, 1024},
                                                           {1024, 400},
-                                                          {560, 420},
+                                                          {900, 420},
                                                           {1024, 2048},
                                                           {1024, 800}}};
 
@@ -156,6 +156,7 @@ std::vector<Job> jobs() {
   out.push_back([] {
     std::vector<Item> items;
     items.push_back(item("Menu/background", BackgroundPainter::menuTile(), kMenu, BackgroundPainter::kPixelsPerUnit));
+    items.push_back(item("Menu/stars", BackgroundPainter::menuStars(), kMenu, BackgroundPainter::kPixelsPerUnit));
     const BackgroundPainter p(ZibboSet::Classic);
     const float ppu = BackgroundPainter::kFogSize / BackgroundPainter::kFogWidth;
     items.push_back(item("Menu/fog blue", p.fog(false), kMenu, ppu));

@@ -101,9 +101,9 @@ Canvas PromptPainter::rateUs(RateUsPicture picture) {
   switch (picture) {
     case RateUsPicture::Enjoying: {
       c.draw(mascot(ZibboMoodEnum::ZIBBO_MOOD_HAPPY, false, false), mx, my);
-      heart(c, W * 0.2f, H * 0.38f, 34);
-      heart(c, W * 0.82f, H * 0.26f, 42);
-      heart(c, W * 0.77f, H * 0.62f, 24);
+      heart(c, W * 0.2f, H * 0.42f, 34);
+      heart(c, W * 0.8f, H * 0.3f, 42);
+      heart(c, W * 0.76f, H * 0.64f, 24);
       break;
     }
     case RateUsPicture::Sorry: {
@@ -112,11 +112,11 @@ Canvas PromptPainter::rateUs(RateUsPicture picture) {
       break;
     }
     case RateUsPicture::Rate: {
-      c.draw(mascot(ZibboMoodEnum::ZIBBO_MOOD_HAPPY, true, false), mx, my + 26);
+      c.draw(mascot(ZibboMoodEnum::ZIBBO_MOOD_HAPPY, true, false), mx, my);
       constexpr std::array<float, 5> lift{0.55f, 0.28f, 0.18f, 0.28f, 0.55f};
       for (int i = 0; i < 5; ++i) {
         const float t = static_cast<float>(i) - 2.0f;
-        star(c, W * 0.5f + t * 62.0f, 24 + H * 0.3f * lift[static_cast<std::size_t>(i)], 25, t * 0.12f);
+        star(c, W * 0.5f + t * 62.0f, 28 + 60.0f * lift[static_cast<std::size_t>(i)], 25, t * 0.12f);
       }
       break;
     }

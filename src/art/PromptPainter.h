@@ -11,7 +11,7 @@ class PromptPainter {
   enum class RateUsPicture { Enjoying, Sorry, Rate };
 
   static constexpr int kRibbonWidth = 200, kRibbonHeight = 76;
-  static constexpr int kPictureWidth = 360, kPictureHeight = 220;
+  static constexpr int kPictureWidth = 360, kPictureHeight = 250;
 
   static Canvas ribbon(bool video);
   static Canvas rateUs(RateUsPicture picture);

@@ -19,6 +19,7 @@
 #include "frontend/SafeArea.h"
 #include "frontend/TobbPanel.h"
 #include "frontend/UiArtSkins.h"
+#include "frontend/panels/PanelsShowcase.h"
 #include "gameplay/board/Zibbo.h"
 #include "ui/GlobalInputBlock.h"
 #include "ui/HorizontalScrollSnap.h"
@@ -98,16 +99,16 @@ void pieceRows(Scene& scene) {
     world.startRoutine(row, cycleMoods(std::move(pieces), offset));
     offset += 3;
   }
+  PanelsShowcase::pulsingPieces(shelf);
 }
 
 void background(Scene& scene) {
-  World& world = scene.world();
   GameObject& cam = scene.CreateObject("Main Camera");
   cam.transform().setLocalPosition({0, 0, -10});
   auto& camera = cam.AddComponent<Camera>();
   camera.setBackgroundColor(Color::fromRgba8(24, 14, 48));
   cam.AddComponent<FixedCameraWidth>();
-  world.Instantiate(ArtLibrary::setPath(ZibboSet::New, "background"), nullptr, "background");
+  PanelsShowcase::sky(scene);
 }
 
 UiText& heading(GameObject& parent, std::string name, std::string text, float size) {
@@ -291,16 +292,17 @@ void goodiesPage(RectTransform& page) {
 
 // Three tabs over the pager and dots under it, both following its page.
 void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
-  const std::array<const char*, 3> names{"Controls", "Story", "Goodies"};
+  const std::array<const char*, 4> names{"Controls", "Story", "Goodies", "Prompts"};
+  const float middle = (static_cast<float>(names.size()) - 1.0f) * 0.5f;
   std::vector<Ref<UiText>> tabs;
   std::vector<Ref<UiImage>> dots;
   UiImage& bar = UiBuilder::Fill(panel, "tab bar", kPurple);
   bar.setSprite(UiSkin::roundedRect());
   bar.setBorder(UiImage::Border::all(UiSkin::kRoundedBorder), 0.15f);
   Ref<RectTransform> barRect(bar.gameObject().GetComponent<RectTransform>());
-  const float tabWidth = 170;
-  for (int i = 0; i < 3; ++i) {
-    const float x = (static_cast<float>(i) - 1.0f) * tabWidth;
+  const float tabWidth = 140;
+  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+    const float x = (static_cast<float>(i) - middle) * tabWidth;
     UiButton& tab = UiBuilder::Button(panel, std::string("tab ") + names[static_cast<std::size_t>(i)],
                                       names[static_cast<std::size_t>(i)], "", {tabWidth, 56});
     tab.gameObject().GetComponent<RectTransform>()->place({0.5f, 1}, {0.5f, 1}, {x, -40}, {tabWidth, 56});
@@ -316,10 +318,10 @@ void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
     UiImage& dot = UiBuilder::Fill(panel, std::string("dot ") + std::to_string(i), kPurple);
     dot.setSprite(UiSkin::disc());
     dot.gameObject().GetComponent<RectTransform>()->place({0.5f, 0}, {0.5f, 0.5f},
-                                                          {(static_cast<float>(i) - 1.0f) * 34, 42}, {18, 18});
+                                                          {(static_cast<float>(i) - middle) * 34, 42}, {18, 18});
     dots.emplace_back(&dot);
   }
-  const auto show = [tabs, dots, barRect, tabWidth](int page) {
+  const auto show = [tabs, dots, barRect, tabWidth, middle](int page) {
     for (std::size_t i = 0; i < tabs.size(); ++i) {
       const bool on = static_cast<int>(i) == page;
       if (UiText* t = tabs[i].get()) t->setColor(on ? kPurple : kMuted);
@@ -329,7 +331,7 @@ void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
       }
     }
     if (RectTransform* b = barRect.get())
-      b->place({0.5f, 1}, {0.5f, 0.5f}, {(static_cast<float>(page) - 1.0f) * tabWidth, -98}, {tabWidth - 40, 6});
+      b->place({0.5f, 1}, {0.5f, 0.5f}, {(static_cast<float>(page) - middle) * tabWidth, -98}, {tabWidth - 40, 6});
   };
   show(pager.StartingScreen());
   pager.OnSelectionPageChangedEvent().AddListener(show);
@@ -346,6 +348,7 @@ void retainedPanel(GameObject& safe, SlidingPanel& toolkitPanel) {
   controlsPage(UiBuilder::Page(pager, "controls"), toolkitPanel, controls);
   storyPage(UiBuilder::Page(pager, "story"));
   goodiesPage(UiBuilder::Page(pager, "goodies"));
+  PanelsShowcase::promptsPage(UiBuilder::Page(pager, "prompts"));
   pager.setStartingScreen(0);
   pagerChrome(p, pager);
 }
@@ -369,6 +372,7 @@ void toolkitPanel(Scene& scene, SlidingPanel*& out) {
   title.setFontSize(0.3f);
   title.setBold(true);
   title.setColor(kInk);
+  PanelsShowcase::mascot(p, -2.5f, 0.95f, 0.5f);
 
   SpriteButton& tip = SpriteButton::Create(p, "tip", "Tip", "button yellow", {1.75f, 0.64f});
   tip.gameObject().transform().setLocalPosition({-1.98f, 0.08f, 0});
@@ -440,6 +444,7 @@ void DemoScene::Build(Scene& scene) {
   counter(s, "lives", "Icons/life", "5", {0, 1}, 84);
   counter(s, "coins", "Icons/coin", "1250", {1, 1}, -84);
   retainedPanel(s, *panel);
+  PanelsShowcase::panels(root.gameObject());
   LoadingAnimation::Create(s);
   panel->DismissImmediate();
   panel->BringIn();

@@ -44,13 +44,13 @@ namespace {
 constexpr float kFrameWidth = 500;
 constexpr float kPad = 34;
 constexpr float kTitleHeight = 58;
-constexpr Vec2 kPictureSize{360, 200};
-constexpr float kTextWithPicture = 150;
-constexpr float kTextAlone = 200;
+constexpr Vec2 kPictureSize{360, 210};
+constexpr float kTextWithPicture = 128;
+constexpr float kTextAlone = 180;
 constexpr float kButtonGap = 22;
 constexpr Vec2 kFixedButtonSize{200, 84};
 constexpr Vec2 kRegularButtonSize{250, 84};
-constexpr Vec2 kPurchaseButtonSize{300, 104};
+constexpr Vec2 kPurchaseButtonSize{340, 104};
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -101,26 +101,29 @@ void buildRegularButton(GameObject& o) {
 void buildPurchaseButton(GameObject& o) {
   UiButton& button = PanelParts::buttonOn(o, "button green", kPurchaseButtonSize);
   // The plain label gives way to the product and price texts.
-  GameObject& label = PanelParts::labelOf(button)->gameObject();
+  UiText& product = *PanelParts::labelOf(button);
+  product.setFontSize(36);
+  GameObject& label = product.gameObject();
   label.setName("ProductText");
-  label.GetComponent<RectTransform>()->place({0, 0.5f}, {0, 0.5f}, {22, 6}, {170, 64});
+  label.GetComponent<RectTransform>()->stretch(18, 12, 134, 0);
   UiText& price = UiBuilder::Text(o, "PriceText", "", 34, Color::white(), TextAlignment::Left);
   price.setBold(true);
   price.setWrap(false);
   price.setShrinkToFit(20);
   price.setShadow(Color{0, 0, 0, 0.45f}, {0, -3});
-  setRect(price.gameObject(), {1, 0.5f}, {1, 0.5f}, {-14, 6}, {70, 56});
+  setRect(price.gameObject(), {1, 0.5f}, {1, 0.5f}, {-12, 6}, {70, 56});
   UiImage& coin = UiBuilder::Image(o, "coin", "");
   coin.setSprite(PanelParts::picture("Icons/coin"));
   coin.setBorder({});
   coin.setColor(Color::white());
   coin.setPreserveAspect(true);
-  setRect(coin.gameObject(), {1, 0.5f}, {0.5f, 0.5f}, {-112, 6}, {54, 54});
+  setRect(coin.gameObject(), {1, 0.5f}, {0.5f, 0.5f}, {-108, 6}, {54, 54});
   UiImage& ribbon = UiBuilder::Image(o, "PurchaseButtonRibbon", "");
   ribbon.setBorder({});
   ribbon.setColor(Color::white());
   ribbon.setPreserveAspect(true);
-  setRect(ribbon.gameObject(), {1, 1}, {0.5f, 0.5f}, {-64, -2}, {138, 52});
+  // A free offer shows its ribbon where the price would be.
+  setRect(ribbon.gameObject(), {1, 0.5f}, {1, 0.5f}, {-8, 6}, {124, 48});
   ribbon.gameObject().SetActive(false);
 }
 
