@@ -89,6 +89,17 @@ class EffectsTest : public ::testing::Test {
     world.input().pointerPosition = screen;
     step();
   }
+  // Tobb on his animated sprite at the middle of the view.
+  Tobb* loadTobb() {
+    Tobb* tobb = nullptr;
+    load("menu", [&](Scene& s) {
+      GameObject& o = s.CreateObject("tobb");
+      o.AddComponent<SpriteRenderer>();
+      o.AddComponent<SpriteAnimator>().setSheet(mascotSheet());
+      tobb = &o.AddComponent<Tobb>();
+    });
+    return tobb;
+  }
   std::size_t tobbClicks() const {
     std::size_t n = 0;
     for (const auto& p : AudioManager::history()) n += p.clip == "tobbClick" ? 1 : 0;
@@ -105,13 +116,7 @@ class EffectsTest : public ::testing::Test {
 bool whole(float t) { return t == std::floor(t); }
 
 TEST_F(EffectsTest, TappingTobbCyclesSmileWideEyesAndStillWithHisSound) {
-  Tobb* tobb = nullptr;
-  load("menu", [&](Scene& s) {
-    GameObject& o = s.CreateObject("tobb");
-    o.AddComponent<SpriteRenderer>();
-    o.AddComponent<SpriteAnimator>().setSheet(mascotSheet());
-    tobb = &o.AddComponent<Tobb>();
-  });
+  Tobb* tobb = loadTobb();
   EXPECT_TRUE(tobb->timer >= 2 && tobb->timer <= 9 && whole(tobb->timer)) << tobb->timer;
   SpriteAnimator* animator = tobb->sprite.get();
   ASSERT_NE(animator, nullptr);
@@ -142,13 +147,7 @@ TEST_F(EffectsTest, TappingTobbCyclesSmileWideEyesAndStillWithHisSound) {
 }
 
 TEST_F(EffectsTest, TobbBlinksWhenHisTimerRunsOut) {
-  Tobb* tobb = nullptr;
-  load("menu", [&](Scene& s) {
-    GameObject& o = s.CreateObject("tobb");
-    o.AddComponent<SpriteRenderer>();
-    o.AddComponent<SpriteAnimator>().setSheet(mascotSheet());
-    tobb = &o.AddComponent<Tobb>();
-  });
+  Tobb* tobb = loadTobb();
   SpriteAnimator* animator = tobb->sprite.get();
   animator->Play(Tobb::kStillAnimation);
   std::set<int> idles;

@@ -1,6 +1,7 @@
 #include "frontend/panels/RateUsMessage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -57,13 +58,6 @@ std::string lower(std::string_view text) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
-}
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 std::string removeAll(std::string text, std::string_view part) {
@@ -185,10 +179,7 @@ void buildPanel(GameObject& o) {
   panel.YellowSprite = PanelParts::picture("UI/button yellow");
   panel.FreeRibbonSprite = PanelParts::picture("UI/ribbon free");
   panel.RewardedVideoFreeRibbonSprite = PanelParts::picture("UI/ribbon video");
-  Ref<RateUsMessage> self(&panel);
-  close.onClick().SetListener([self] {
-    if (self) self->OnDismissClicked();
-  });
+  panel.resetCloseButton();
   o.SetActive(false);
 }
 
@@ -218,9 +209,9 @@ std::optional<Color> RateUsMessage::hexToColor(std::string_view hex) {
   const std::size_t pairs = digits.size() == 8 ? 4 : 3;
   std::array<std::uint8_t, 4> bytes{0, 0, 0, 255};
   for (std::size_t i = 0; i < pairs; ++i) {
-    const int high = hexDigit(digits[2 * i]), low = hexDigit(digits[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
+    const char* first = digits.data() + 2 * i;
+    const auto [end, error] = std::from_chars(first, first + 2, bytes[i], 16);
+    if (error != std::errc() || end != first + 2) return std::nullopt;
   }
   return Color::fromRgba8(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
@@ -296,10 +287,13 @@ void RateUsMessage::setCloseAction(Action action, bool dismiss) {
 }
 
 void RateUsMessage::resetCloseButton() {
-  if (UiButton* x = ButtonX.get())
-    x->onClick().SetListener([self = Ref<RateUsMessage>(this)] {
-      if (self) self->OnDismissClicked();
-    });
+  if (UiButton* x = ButtonX.get()) x->onClick().SetListener(bound(&RateUsMessage::OnDismissClicked));
+}
+
+RateUsMessage::Action RateUsMessage::bound(void (RateUsMessage::*method)()) {
+  return [self = Ref<RateUsMessage>(this), method] {
+    if (RateUsMessage* panel = self.get()) (panel->*method)();
+  };
 }
 
 bool RateUsMessage::ShowCustomMessageThatOpensURL(std::string_view title, std::string_view description,
@@ -605,17 +599,9 @@ void RateUsMessage::showRateUsScreen(std::string_view title, std::string_view de
 }
 
 void RateUsMessage::ShowRateUsFlow() {
-  Ref<RateUsMessage> self(this);
-  showRateUsScreen(
-      TITLE_ENJOYING_THE_APP, DESCRIPTION_ENJOYING_THE_APP, BUTTON_1_ENJOYING_THE_APP_YES,
-      [self] {
-        if (self) self->onEnjoyingTheAppYesClicked();
-      },
-      BUTTON_2_ENJOYING_THE_APP_NO,
-      [self] {
-        if (self) self->onEnjoyingTheAppNoClicked();
-      },
-      EnjoyingTheAppSprite);
+  showRateUsScreen(TITLE_ENJOYING_THE_APP, DESCRIPTION_ENJOYING_THE_APP, BUTTON_1_ENJOYING_THE_APP_YES,
+                   bound(&RateUsMessage::onEnjoyingTheAppYesClicked), BUTTON_2_ENJOYING_THE_APP_NO,
+                   bound(&RateUsMessage::onEnjoyingTheAppNoClicked), EnjoyingTheAppSprite);
   showrateUsMessagePanel();
   AnalyticsComponent::rateUsFlowImpression();
 }
@@ -623,25 +609,15 @@ void RateUsMessage::ShowRateUsFlow() {
 void RateUsMessage::onEnjoyingTheAppYesClicked() {
   AnalyticsComponent::rateUsFlowEnjoyYesClicked();
   playClick();
-  Ref<RateUsMessage> self(this);
-  showRateUsScreen(
-      TITLE_RATE_US, DESCRIPTION_RATE_US, BUTTON_1_RATE_US,
-      [self] {
-        if (self) self->onRateUsClicked();
-      },
-      "", {}, RateUsSprite);
+  showRateUsScreen(TITLE_RATE_US, DESCRIPTION_RATE_US, BUTTON_1_RATE_US, bound(&RateUsMessage::onRateUsClicked), "", {},
+                   RateUsSprite);
 }
 
 void RateUsMessage::onEnjoyingTheAppNoClicked() {
   AnalyticsComponent::rateUsFlowEnjoyNoClicked();
   playClick();
-  Ref<RateUsMessage> self(this);
-  showRateUsScreen(
-      TITLE_SORRY_TO_HEAR, DESCRIPTION_SORRY_TO_HEAR, BUTTON_1_SORRY_TO_HEAR,
-      [self] {
-        if (self) self->onSorryToHearSendFeedbackClicked();
-      },
-      "", {}, SorryToHearSprite);
+  showRateUsScreen(TITLE_SORRY_TO_HEAR, DESCRIPTION_SORRY_TO_HEAR, BUTTON_1_SORRY_TO_HEAR,
+                   bound(&RateUsMessage::onSorryToHearSendFeedbackClicked), "", {}, SorryToHearSprite);
 }
 
 void RateUsMessage::onRateUsClicked() {

@@ -128,6 +128,9 @@ class RateUsMessage : public Component {
   Picture FreeRibbonSprite, RewardedVideoFreeRibbonSprite;
   bool subscribedToEvents = false;
 
+  // The close button's own action: OnDismissClicked.
+  void resetCloseButton();
+
   void Awake() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -143,7 +146,8 @@ class RateUsMessage : public Component {
   void setCommon(std::string_view title, std::string_view description, const Picture& picture, bool rich);
   void setUpFixedButton(int index, const FixedButton& button, Action action, bool rich);
   void setCloseAction(Action action, bool dismiss);
-  void resetCloseButton();
+  // The operation of this panel, for as long as the panel lives.
+  Action bound(void (RateUsMessage::*method)());
   void removeOfferButtons();
   void addOfferButton(const InAppButton* descriptor, int index);
   void setFrame(std::string_view colorName);

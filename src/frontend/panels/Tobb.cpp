@@ -26,12 +26,22 @@ void Tobb::Awake() {
   timer = static_cast<float>(randomWhole(2, 9));
 }
 
+bool Tobb::idleTimeUp(float& timer, float deltaTime) {
+  timer -= deltaTime;
+  if (timer > 0) return false;
+  timer = static_cast<float>(randomWhole(4, 9));
+  return true;
+}
+
+void Tobb::afterTap(int& cycleIndex, float& timer) {
+  cycleIndex = (cycleIndex + 1) % 3;
+  timer = static_cast<float>(randomWhole(10, 19));
+  AudioManager::PlayTobbClick();
+}
+
 void Tobb::Update() {
-  timer -= world().time().deltaTime;
-  if (timer <= 0) {
+  if (idleTimeUp(timer, world().time().deltaTime))
     if (SpriteAnimator* s = sprite.get()) s->Play(randomWhole(0, kIdleAnimations - 1));
-    timer = static_cast<float>(randomWhole(4, 9));
-  }
   if (pointerDownOnMe()) OnTap();
 }
 
@@ -44,9 +54,7 @@ void Tobb::OnTap() {
     else
       s->Play(kStillAnimation);
   }
-  cycleIndex = (cycleIndex + 1) % 3;
-  timer = static_cast<float>(randomWhole(10, 19));
-  AudioManager::PlayTobbClick();
+  afterTap(cycleIndex, timer);
 }
 
 bool Tobb::pointerDownOnMe() const {

@@ -19,6 +19,10 @@ class Tobb : public Component {
   // A whole number drawn evenly from min..max, both included, from the engine's random source
   // (min when none is registered).
   static int randomWhole(int min, int max);
+  // Counts the idle timer down by a frame; true when it ran out, with the next wait drawn.
+  static bool idleTimeUp(float& timer, float deltaTime);
+  // After a tap: the next cycle, a longer wait and the mascot's sound.
+  static void afterTap(int& cycleIndex, float& timer);
 
   float timer = 0;
   Ref<SpriteAnimator> sprite;

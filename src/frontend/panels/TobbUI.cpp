@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/SpriteAnimator.h"
 #include "engine/World.h"
-#include "frontend/AudioManager.h"
 #include "frontend/panels/Tobb.h"
 #include "ui/UiImage.h"
 
@@ -16,10 +15,8 @@ void TobbUI::Awake() {
 }
 
 void TobbUI::Update() {
-  timer -= world().time().deltaTime;
-  if (timer > 0) return;
-  if (SpriteAnimator* a = animator.get()) a->SetTrigger(triggers[static_cast<std::size_t>(Tobb::randomWhole(0, 1))]);
-  timer = static_cast<float>(Tobb::randomWhole(4, 9));
+  if (Tobb::idleTimeUp(timer, world().time().deltaTime))
+    if (SpriteAnimator* a = animator.get()) a->SetTrigger(triggers[static_cast<std::size_t>(Tobb::randomWhole(0, 1))]);
 }
 
 void TobbUI::OnClick() {
@@ -31,9 +28,7 @@ void TobbUI::OnClick() {
     else
       a->SetTrigger(STATIC_TOBB);
   }
-  cycleIndex = (cycleIndex + 1) % 3;
-  timer = static_cast<float>(Tobb::randomWhole(10, 19));
-  AudioManager::PlayTobbClick();
+  Tobb::afterTap(cycleIndex, timer);
 }
 
 void TobbUI::LateUpdate() {
