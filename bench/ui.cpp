@@ -1,5 +1,6 @@
-// One frame of the demo scene (the UI kit, the overlays and both piece sets) with the software
-// renderer at 540x960: the world's step and the drawing. Goal: a median of 10 ms or less.
+// One frame of the demo scene (the UI kit, the overlays, both piece sets, the scrolling sky and
+// its two turning fogs) with the software renderer at 540x960: the world's step and the
+// drawing. Goal: a median of 10 ms or less; the turning fogs alone take about 11 ms of it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,7 +39,9 @@ void BM_DemoFrame(benchmark::State& state) {
     world.endOfFrame();
   });
   state.counters["draws"] = static_cast<double>(display->frameRenderer().drawCount());
-  std::printf("demo frame (UI kit, overlays, 22 pieces; software 540x960): median %.2f ms (goal <= 10 ms)\n", median);
+  std::printf(
+      "demo frame (UI kit, overlays, 22 pieces, turning fogs; software 540x960): median %.2f ms (goal <= 10 ms)\n",
+      median);
   ResetHooks::resetAll();
 }
 BENCHMARK(BM_DemoFrame)->Iterations(200)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "art/ParallelJobs.h"
 #include "art/PiecePainter.h"
 #include "art/PieceSheetBuilder.h"
+#include "art/PromptPainter.h"
 #include "art/UiSkinPainter.h"
 #include "core/Log.h"
 #include "engine/GameObject.h"
@@ -79,6 +80,7 @@ enum AtlasId {
   kMascot,
   kMenu,
   kEffects,
+  kPrompts,
   kAtlasCount
 };
 struct AtlasSize {
@@ -91,8 +93,9 @@ constexpr std::array<AtlasSize, kAtlasCount> kAtlasSizes{{{1280, 420},
                                                           {640, 520},
                                                           {1024, 1024},
                                                           {1024, 400},
-                                                          {560, 420},
-                                                          {1024, 2048}}};
+                                                          {900, 420},
+                                                          {1024, 2048},
+                                                          {1024, 800}}};
 
 int launcherAtlas(ZibboSet set) { return set == ZibboSet::Classic ? kLauncher0 : kLauncher1; }
 int backgroundAtlas(ZibboSet set) { return set == ZibboSet::Classic ? kBackground0 : kBackground1; }
@@ -153,6 +156,7 @@ std::vector<Job> jobs() {
   out.push_back([] {
     std::vector<Item> items;
     items.push_back(item("Menu/background", BackgroundPainter::menuTile(), kMenu, BackgroundPainter::kPixelsPerUnit));
+    items.push_back(item("Menu/stars", BackgroundPainter::menuStars(), kMenu, BackgroundPainter::kPixelsPerUnit));
     const BackgroundPainter p(ZibboSet::Classic);
     const float ppu = BackgroundPainter::kFogSize / BackgroundPainter::kFogWidth;
     items.push_back(item("Menu/fog blue", p.fog(false), kMenu, ppu));
@@ -196,6 +200,19 @@ std::vector<Job> jobs() {
     items.push_back(item("Icons/life", IconPainter::life(), kInterface));
     return items;
   });
+  // The message panel's ribbons and the rate-us prompt's pictures.
+  out.push_back([] {
+    std::vector<Item> items;
+    items.push_back(item("UI/ribbon free", PromptPainter::ribbon(false), kPrompts));
+    items.push_back(item("UI/ribbon video", PromptPainter::ribbon(true), kPrompts));
+    return items;
+  });
+  using R = PromptPainter::RateUsPicture;
+  for (const auto& [path, picture] : {std::pair{"Prompts/enjoying", R::Enjoying}, std::pair{"Prompts/sorry", R::Sorry},
+                                      std::pair{"Prompts/rate", R::Rate}})
+    out.push_back([path = std::string(path), picture = picture] {
+      return std::vector<Item>{item(path, PromptPainter::rateUs(picture), kPrompts)};
+    });
   // The play screen's effects, a job a frame: the lettered ones are the slowest pictures.
   using E = EffectPainter;
   for (int digit = 3; digit >= 1; --digit)
@@ -489,9 +506,10 @@ std::vector<std::string> ArtLibrary::spritePaths() {
                          "UI/button red", "UI/button grey", "UI/button yellow", "UI/button blue", "UI/toggle on",
                          "UI/toggle off", "UI/close", "UI/pause", "UI/goodie slot"});
   for (int g = 0; g < 8; ++g) out.push_back("Goodies/" + std::string(enumName(static_cast<GoodieTypes>(g))));
-  out.insert(out.end(), {"Goodies/classic stone", "Goodies/classic row builder", "Goodies/classic wildcard",
-                         "Icons/coin", "Icons/life", kMascotStillPath, "Menu/background", "Menu/fog blue",
-                         "Menu/fog red", kAimDotPath, kTapHandPath});
+  out.insert(out.end(),
+             {"Goodies/classic stone", "Goodies/classic row builder", "Goodies/classic wildcard", "Icons/coin",
+              "Icons/life", kMascotStillPath, "Menu/background", "Menu/fog blue", "Menu/fog red", kAimDotPath,
+              kTapHandPath, "UI/ribbon free", "UI/ribbon video", "Prompts/enjoying", "Prompts/sorry", "Prompts/rate"});
   return out;
 }
 

@@ -124,6 +124,25 @@ Canvas BackgroundPainter::menuTile() {
   return c;
 }
 
+Canvas BackgroundPainter::menuStars() {
+  const float ppu = kPixelsPerUnit;
+  Canvas c(static_cast<int>(kTileWidth * ppu), static_cast<int>(kTileHeight * ppu));
+  const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+  constexpr std::uint32_t seed = 131;
+  for (int i = 0; i < 40; ++i) {
+    const float x = Noise::unit(seed, i, 1) * W, y = Noise::unit(seed, i, 2) * H;
+    const float r = (0.02f + 0.04f * Noise::unit(seed, i, 3)) * ppu;
+    const float alpha = 0.25f + 0.35f * Noise::unit(seed, i, 4);
+    for (float dy : {-H, 0.0f, H}) {
+      if (i % 4 == 0)
+        c.fill(Polygon::star(x, y + dy, r * 2.0f, r * 0.45f, 4, -kPi / 2), Palette::cream().withAlpha(alpha));
+      else
+        c.fill(Circle{x, y + dy, r}, Palette::cream().withAlpha(alpha), Blend::Over, 1.5f);
+    }
+  }
+  return c;
+}
+
 Canvas BackgroundPainter::fog(bool red) const {
   Canvas c(kFogSize, kFogSize);
   const float S = static_cast<float>(kFogSize);

@@ -24,6 +24,8 @@ class BackgroundPainter {
   static constexpr float kTileWidth = 7.4f;
   static constexpr float kTileHeight = 10.24f;
   static Canvas menuTile();
+  // A tile of the same size with only small far stars on clear, for a slower layer over it.
+  static Canvas menuStars();
 
  private:
   bool classic() const { return set_ == ZibboSet::Classic; }

@@ -137,4 +137,9 @@ DeviceInfo DeviceInfo::headless(const Clock& clock) {
   return DeviceInfo(clock, "Desktop PC", "Zibbo Headless", "Linux (headless)", "English");
 }
 
+DeviceInfo DeviceInfo::withFacts(const Clock& clock, std::string model, std::string name, std::string os,
+                                 std::string language) {
+  return DeviceInfo(clock, std::move(model), std::move(name), std::move(os), std::move(language));
+}
+
 }  // namespace zibbo

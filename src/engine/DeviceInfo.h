@@ -25,6 +25,9 @@ class DeviceInfo {
   static DeviceInfo fromSystem(const Clock& clock, const Environment& environment = {});
   // Fixed facts for headless runs.
   static DeviceInfo headless(const Clock& clock);
+  // Facts the caller gives (tests of what the game reports about a device).
+  static DeviceInfo withFacts(const Clock& clock, std::string model, std::string name, std::string os,
+                              std::string language = "English");
 
   // The game's language name for a locale such as "pt_BR.UTF-8" ("Portuguese"): "English" for
   // none, "C" or "POSIX", "Unknown" for a language the game has no name for.

@@ -19,6 +19,7 @@
 #include "frontend/SafeArea.h"
 #include "frontend/TobbPanel.h"
 #include "frontend/UiArtSkins.h"
+#include "frontend/panels/PanelsShowcase.h"
 #include "gameplay/board/Zibbo.h"
 #include "online/AdmobManager.h"
 #include "ui/GlobalInputBlock.h"
@@ -99,16 +100,16 @@ void pieceRows(Scene& scene) {
     world.startRoutine(row, cycleMoods(std::move(pieces), offset));
     offset += 3;
   }
+  PanelsShowcase::pulsingPieces(shelf);
 }
 
 void background(Scene& scene) {
-  World& world = scene.world();
   GameObject& cam = scene.CreateObject("Main Camera");
   cam.transform().setLocalPosition({0, 0, -10});
   auto& camera = cam.AddComponent<Camera>();
   camera.setBackgroundColor(Color::fromRgba8(24, 14, 48));
   cam.AddComponent<FixedCameraWidth>();
-  world.Instantiate(ArtLibrary::setPath(ZibboSet::New, "background"), nullptr, "background");
+  PanelsShowcase::sky(scene);
 }
 
 UiText& heading(GameObject& parent, std::string name, std::string text, float size) {
@@ -337,15 +338,15 @@ void adsPage(RectTransform& page) {
 
 // Tabs over the pager and dots under it, both following its page.
 void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
-  const std::array<const char*, 4> names{"Controls", "Story", "Goodies", "Ads"};
-  const float middle = 0.5f * static_cast<float>(names.size() - 1);
+  const std::array<const char*, 5> names{"Controls", "Story", "Goodies", "Prompts", "Ads"};
+  const float middle = (static_cast<float>(names.size()) - 1.0f) * 0.5f;
   std::vector<Ref<UiText>> tabs;
   std::vector<Ref<UiImage>> dots;
   UiImage& bar = UiBuilder::Fill(panel, "tab bar", kPurple);
   bar.setSprite(UiSkin::roundedRect());
   bar.setBorder(UiImage::Border::all(UiSkin::kRoundedBorder), 0.15f);
   Ref<RectTransform> barRect(bar.gameObject().GetComponent<RectTransform>());
-  const float tabWidth = 140;
+  const float tabWidth = 600.0f / static_cast<float>(names.size());
   for (int i = 0; i < static_cast<int>(names.size()); ++i) {
     const float x = (static_cast<float>(i) - middle) * tabWidth;
     UiButton& tab = UiBuilder::Button(panel, std::string("tab ") + names[static_cast<std::size_t>(i)],
@@ -354,6 +355,8 @@ void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
     tab.gameObject().GetComponent<UiImage>()->setColor(Color::clear());
     auto* label = tab.gameObject().Find("label")->GetComponent<UiText>();
     label->setShadow(Color::clear(), {});
+    label->setWrap(false);
+    label->setShrinkToFit(16);
     tabs.emplace_back(label);
     tab.setPlaysClickSound(true);
     Ref<HorizontalScrollSnap> pagerRef(&pager);
@@ -393,6 +396,7 @@ void retainedPanel(GameObject& safe, SlidingPanel& toolkitPanel) {
   controlsPage(UiBuilder::Page(pager, "controls"), toolkitPanel, controls);
   storyPage(UiBuilder::Page(pager, "story"));
   goodiesPage(UiBuilder::Page(pager, "goodies"));
+  PanelsShowcase::promptsPage(UiBuilder::Page(pager, "prompts"));
   adsPage(UiBuilder::Page(pager, "ads"));
   pager.setStartingScreen(0);
   pagerChrome(p, pager);
@@ -417,6 +421,7 @@ void toolkitPanel(Scene& scene, SlidingPanel*& out) {
   title.setFontSize(0.3f);
   title.setBold(true);
   title.setColor(kInk);
+  PanelsShowcase::mascot(p, -2.5f, 0.95f, 0.5f);
 
   SpriteButton& tip = SpriteButton::Create(p, "tip", "Tip", "button yellow", {1.75f, 0.64f});
   tip.gameObject().transform().setLocalPosition({-1.98f, 0.08f, 0});
@@ -488,6 +493,7 @@ void DemoScene::Build(Scene& scene) {
   counter(s, "lives", "Icons/life", "5", {0, 1}, 84);
   counter(s, "coins", "Icons/coin", "1250", {1, 1}, -84);
   retainedPanel(s, *panel);
+  PanelsShowcase::panels(root.gameObject());
   LoadingAnimation::Create(s);
   panel->DismissImmediate();
   panel->BringIn();

@@ -511,11 +511,6 @@ void VRXUtils::drawRewardedVideoOfferMessage(LinkParameters& parameters, rewarde
   if (!rewardedVideoOfferPanel) return;
   rewardedVideoOffer& panel = *rewardedVideoOfferPanel;
   panel.hidePanels();
-  // "x" and the value as given, padded with blanks to three characters.
-  const auto amount = [](std::string value) {
-    if (value.size() < 3) value.append(3 - value.size(), ' ');
-    return "x" + value;
-  };
   using Setter = void (rewardedVideoOffer::*)(const std::string&);
   static constexpr std::pair<const char*, Setter> rows[] = {
       {"wildcard", &rewardedVideoOffer::setWildcardBonusAmount},
@@ -529,17 +524,17 @@ void VRXUtils::drawRewardedVideoOfferMessage(LinkParameters& parameters, rewarde
       {"joker_booster", &rewardedVideoOffer::setJokerBoosterBonusAmount},
   };
   for (const auto& [key, set] : rows)
-    if (auto it = parameters.find(key); it != parameters.end()) (panel.*set)(amount(it->second));
+    if (auto it = parameters.find(key); it != parameters.end()) (panel.*set)(AmountText(it->second));
 
-  const auto title = parameters.find("messageTitleKey");
-  const auto description = parameters.find("messageDescription");
+  const auto title = parameters.find(MESSAGE_TITLE_KEY);
+  const auto description = parameters.find(MESSAGE_DESCRIPTION_KEY);
   if (title == parameters.end() || description == parameters.end()) return;
   panel.setMessageTitle(title->second);
   panel.setMessageDescription(description->second);
   panel.showRewardedVideoOfferPanel();
   // What the reward message after the video says.
-  title->second = "Congratulations";
-  description->second = "Your bonus has been added to your account.";
+  title->second = TITLE_CONGRATULATIONS;
+  description->second = TEXT_CONGRATULATIONS;
   panel.setOnClick(parameters);
   AnalyticsComponent::RewardedVideoOfferOnGameStartImpression();
 }

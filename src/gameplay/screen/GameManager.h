@@ -230,6 +230,8 @@ class GameManager : public Component, public GameManagerInterface {
   Ref<GameObject> TutorialMsgPanel;
   Ref<GameObject> RewardedVideoOfferPanel;
   Ref<GameObject> bonusCongratsPanel;
+  // The message panel (RateUsMessage), hidden until the continue offer or the opt-in opens it.
+  Ref<GameObject> rateUsMessagePanel;
   Ref<GameObject> storePanel;
   Ref<GameObject> slidingMenuStorePanel;
 

@@ -29,6 +29,7 @@
 #include "frontend/LoadingAnimation.h"
 #include "frontend/TobbPanel.h"
 #include "frontend/UiArtSkins.h"
+#include "frontend/panels/RateUsMessage.h"
 #include "gameplay/board/Aimer.h"
 #include "gameplay/board/StyleBonus.h"
 #include "gameplay/board/Zibbo.h"
@@ -744,11 +745,13 @@ void GameScene::Build(Scene& scene) {
   UiRoot& root = UiBuilder::Root(scene, UiRoot::kDefaultDesignHeight);
   root.gameObject().AddComponent<FixedUIRootWidth>();
   LoadingAnimation::Create(root.gameObject());
+  GameObject* messagePanel = RateUsMessage::Instantiate(root.gameObject());
 
   GameObject& controller = scene.CreateObject("Game Manager");
   auto& manager = controller.AddComponent<GameManager>();
   world.startRoutine(controller, showPieceFrames(Ref<GameManager>(&manager)));
   manager.storePanel = &plainStore;
+  manager.rateUsMessagePanel = messagePanel;
   manager.slidingMenuStorePanel = &questStore;
   GameObject& congrats = anchor(scene, "bonus congrats anchor", ScreenPlacement::Vertical::Middle, {0, 0});
   manager.bonusCongratsPanel = &bonusCongrats::Create(congrats, kOrderCongrats).gameObject();

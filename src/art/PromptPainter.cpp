@@ -1,0 +1,127 @@
+#include "art/PromptPainter.h"
+
+#include <array>
+#include <numbers>
+
+#include "art/MascotPainter.h"
+#include "art/Palette.h"
+#include "art/StrokeLettering.h"
+
+namespace zibbo {
+
+namespace {
+using namespace sdf;
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// A banner with notched tails, its face in `face`, the word "FREE" across it.
+void banner(Canvas& c, Color face, bool playIcon) {
+  const float W = static_cast<float>(PromptPainter::kRibbonWidth), H = static_cast<float>(PromptPainter::kRibbonHeight);
+  const float top = 10, bottom = H - 14, notch = 16;
+  const Polygon band =
+      Polygon::fitted({{0, 0}, {1, 0}, {0.93f, 0.5f}, {1, 1}, {0, 1}, {0.07f, 0.5f}}, 4, top, W - 8, bottom - top);
+  c.fill(Moved<Polygon>{band, 0, 4}, Palette::ink().withAlpha(0.35f), Blend::Over, 5.0f);
+  c.fill(Offset<Polygon>{band, 3.0f}, Palette::shade(face, -0.6f));
+  c.fill(band, paint::Linear(Gradient(Palette::shade(face, 0.35f), Palette::shade(face, -0.25f)), 0, top, 0, bottom));
+  // Folds where the tails go behind.
+  for (float x : {notch + 8, W - notch - 8})
+    c.fill(Capsule{x, top + 3, x, bottom - 3, 1.2f}, Palette::shade(face, -0.45f).withAlpha(0.6f));
+  c.fill(RoundRect{W * 0.5f, top + 7, W * 0.36f, 3, 3}, Palette::cream().withAlpha(0.35f));
+
+  const float h = (bottom - top) * 0.52f;
+  const float icon = playIcon ? h * 1.05f : 0.0f;
+  const float w = StrokeLettering::width("FREE", h, 0.22f) + icon;
+  float x = (W - w) * 0.5f;
+  const float y = (top + bottom) * 0.5f - h * 0.5f;
+  if (playIcon) {
+    const Circle disc{x + h * 0.4f, y + h * 0.5f, h * 0.46f};
+    c.fill(Offset<Circle>{disc, 2.5f}, Palette::ink());
+    c.fill(disc, Palette::cream());
+    c.fill(Polygon::regular(disc.cx + h * 0.05f, disc.cy, h * 0.24f, 3, 0), Palette::shade(face, -0.2f));
+    x += icon;
+  }
+  const StrokeLettering::Shape word = StrokeLettering::layout("FREE", x, y, h, 0.22f);
+  StrokeLettering::paint(
+      c, word,
+      {Gradient(Palette::cream(), Palette::hex(0xFFE9A8)), false, Palette::ink(), 3.0f, Color::clear(), 0, 0.3f});
+}
+
+void star(Canvas& c, float cx, float cy, float r, float turn) {
+  const Polygon s = Polygon::star(cx, cy, r, r * 0.45f, 5, -kPi / 2 + turn);
+  c.fill(Moved<Polygon>{s, 0, 3}, Palette::ink().withAlpha(0.3f), Blend::Over, 4.0f);
+  c.fill(Offset<Polygon>{s, 3.0f}, Palette::shade(Palette::gold(), -0.6f));
+  c.fill(s, paint::Radial(Gradient(Palette::cream(), Palette::gold()), cx - r * 0.2f, cy - r * 0.3f, r * 1.1f));
+}
+
+void heart(Canvas& c, float cx, float cy, float size) {
+  const Heart h{cx, cy, size};
+  const Color red = Palette::hex(0xF23E5C);
+  c.fill(Offset<Heart>{h, 2.5f}, Palette::shade(red, -0.6f));
+  c.fill(h, paint::Radial(Gradient(Palette::shade(red, 0.5f), red), cx - size * 0.2f, cy - size * 0.25f, size));
+}
+
+// A letter in an envelope, tipped a little, for the mail to support.
+void envelope(Canvas& c, float cx, float cy, float w) {
+  const float h = w * 0.64f;
+  const Rotated<RoundRect> body{RoundRect{cx, cy, w * 0.5f, h * 0.5f, 6}, cx, cy, -0.18f};
+  c.fill(Moved<Rotated<RoundRect>>{body, 0, 4}, Palette::ink().withAlpha(0.3f), Blend::Over, 5.0f);
+  c.fill(Offset<Rotated<RoundRect>>{body, 3.0f}, Palette::ink());
+  c.fill(body, Palette::cream());
+  const Rotated<Polygon> flap{Polygon::fitted({{0, 0}, {1, 0}, {0.5f, 0.62f}}, cx - w * 0.5f, cy - h * 0.5f, w, h), cx,
+                              cy, -0.18f};
+  c.fill(Offset<Rotated<Polygon>>{flap, 2.0f}, Palette::ink().withAlpha(0.8f));
+  c.fill(flap, Palette::hex(0xE8E0D0));
+  c.fill(Circle{cx + w * 0.04f, cy + h * 0.02f, w * 0.09f}, Palette::uiRed());
+}
+
+Canvas mascot(ZibboMoodEnum mood, bool hop, bool sparkle, float eyes = 1.0f) {
+  MascotPainter::Pose pose;
+  pose.mood = mood;
+  pose.hop = hop;
+  pose.sparkle = sparkle;
+  pose.eyeScale = eyes;
+  return MascotPainter::paint(pose);
+}
+
+}  // namespace
+
+Canvas PromptPainter::ribbon(bool video) {
+  Canvas c(kRibbonWidth, kRibbonHeight);
+  banner(c, video ? Palette::hex(0x7A4FE0) : Palette::hex(0xE8403A), video);
+  return c;
+}
+
+Canvas PromptPainter::rateUs(RateUsPicture picture) {
+  Canvas c(kPictureWidth, kPictureHeight);
+  const float W = static_cast<float>(kPictureWidth), H = static_cast<float>(kPictureHeight);
+  // A soft glow behind him.
+  const Color glow = picture == RateUsPicture::Sorry ? Palette::hex(0x9DB4E8) : Palette::hex(0xFFE27A);
+  c.fill(Ellipse{W * 0.5f, H * 0.58f, W * 0.34f, H * 0.42f}, glow.withAlpha(0.55f), Blend::Over, 40.0f);
+  const int M = MascotPainter::kSize;
+  const int mx = (kPictureWidth - M) / 2, my = kPictureHeight - M + 4;
+  switch (picture) {
+    case RateUsPicture::Enjoying: {
+      c.draw(mascot(ZibboMoodEnum::ZIBBO_MOOD_HAPPY, false, false), mx, my);
+      heart(c, W * 0.2f, H * 0.42f, 34);
+      heart(c, W * 0.8f, H * 0.3f, 42);
+      heart(c, W * 0.76f, H * 0.64f, 24);
+      break;
+    }
+    case RateUsPicture::Sorry: {
+      c.draw(mascot(ZibboMoodEnum::ZIBBO_MOOD_SAD, false, false), mx + 34, my);
+      envelope(c, W * 0.22f, H * 0.62f, 92);
+      break;
+    }
+    case RateUsPicture::Rate: {
+      c.draw(mascot(ZibboMoodEnum::ZIBBO_MOOD_HAPPY, true, false), mx, my);
+      constexpr std::array<float, 5> lift{0.55f, 0.28f, 0.18f, 0.28f, 0.55f};
+      for (int i = 0; i < 5; ++i) {
+        const float t = static_cast<float>(i) - 2.0f;
+        star(c, W * 0.5f + t * 62.0f, 28 + 60.0f * lift[static_cast<std::size_t>(i)], 25, t * 0.12f);
+      }
+      break;
+    }
+  }
+  return c;
+}
+
+}  // namespace zibbo
