@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/UrlCryptography.h"
+#include "online/links/UrlCryptography.h"
 #include "services/Crypto.h"
 
 namespace {

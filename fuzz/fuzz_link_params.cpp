@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/UrlEscape.h"
-#include "online/VRXUtils.h"
+#include "online/links/VRXUtils.h"
 
 namespace {
 

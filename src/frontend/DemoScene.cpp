@@ -21,7 +21,7 @@
 #include "frontend/UiArtSkins.h"
 #include "frontend/panels/PanelsShowcase.h"
 #include "gameplay/board/Zibbo.h"
-#include "online/AdmobManager.h"
+#include "online/ads/AdmobManager.h"
 #include "ui/GlobalInputBlock.h"
 #include "ui/HorizontalScrollSnap.h"
 #include "ui/OpenHyperlinks.h"

@@ -9,7 +9,7 @@
 #include "core/Services.h"
 #include "core/TextFormat.h"
 #include "online/AnalyticsComponent.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "profile/PlayerData.h"
 
 namespace zibbo {

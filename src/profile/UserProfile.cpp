@@ -8,8 +8,8 @@
 #include "core/Services.h"
 #include "core/TextFormat.h"
 #include "engine/DeviceInfo.h"
-#include "online/DailyGameLeaderboard.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
+#include "online/scores/DailyGameLeaderboard.h"
 #include "profile/PlayerData.h"
 
 namespace zibbo {

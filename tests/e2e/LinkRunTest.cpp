@@ -22,7 +22,7 @@
 #include "engine/sdl/App.h"
 #include "gameplay/screen/GameManager.h"
 #include "gameplay/screen/bonusCongrats.h"
-#include "online/DynamicLinkManager.h"
+#include "online/links/DynamicLinkManager.h"
 #include "profile/PlayerData.h"
 #include "store/SqliteStore.h"
 #include "support/TempDir.h"

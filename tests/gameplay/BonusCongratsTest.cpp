@@ -12,7 +12,7 @@
 #include "gameplay/board/ZibboBoard.h"
 #include "gameplay/modes/Options.h"
 #include "gameplay/screen/bonusCongrats.h"
-#include "online/VRXUtils.h"
+#include "online/links/VRXUtils.h"
 #include "ui/SpriteButton.h"
 
 namespace zibbo::testing {

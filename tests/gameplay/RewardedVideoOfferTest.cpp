@@ -7,8 +7,8 @@
 
 #include "GameSceneFixture.h"
 #include "engine/sdl/SdlDisplay.h"
-#include "online/VRXUtils.h"
-#include "online/rewardedVideoOffer.h"
+#include "online/ads/rewardedVideoOffer.h"
+#include "online/links/VRXUtils.h"
 #include "services/FakeAnalyticsService.h"
 #include "support/GoldenImage.h"
 #include "ui/SpriteButton.h"

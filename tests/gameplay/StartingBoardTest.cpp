@@ -14,7 +14,7 @@
 #include "RulesFixture.h"
 #include "core/Log.h"
 #include "gameplay/modes/StoryQuest.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "profile/GameInventory.h"
 #include "services/FakeRemoteConfigService.h"
 

@@ -11,7 +11,7 @@
 #include "gameplay/modes/Story.h"
 #include "gameplay/modes/StoryQuest.h"
 #include "gameplay/modes/Tutorial.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "profile/GameInventory.h"
 #include "profile/PlayerData.h"
 #include "puzzles/Puzzle.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gameplay/modes/GameSetup.h"
-#include "online/AdConstraintChecker.h"
+#include "online/ads/AdConstraintChecker.h"
 #include "profile/PlayerData.h"
 #include "profile/ProfileWorld.h"
 

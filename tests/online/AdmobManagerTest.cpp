@@ -14,9 +14,9 @@
 #include "engine/SilentAudioBackend.h"
 #include "frontend/AudioManager.h"
 #include "gameplay/modes/GameSetup.h"
-#include "online/AdConstraintChecker.h"
-#include "online/AdmobManager.h"
 #include "online/CloudWorld.h"
+#include "online/ads/AdConstraintChecker.h"
+#include "online/ads/AdmobManager.h"
 #include "services/FakeAdMediationService.h"
 
 namespace zibbo {

@@ -8,10 +8,10 @@
 
 #include "core/Log.h"
 #include "engine/DeviceInfo.h"
-#include "online/CloudAuthenticationManager.h"
-#include "online/CloudStartup.h"
 #include "online/CloudWorld.h"
-#include "online/RealTimeDatabaseManager.h"
+#include "online/cloud/CloudAuthenticationManager.h"
+#include "online/cloud/CloudStartup.h"
+#include "online/cloud/RealTimeDatabaseManager.h"
 #include "profile/PlayerData.h"
 #include "profile/UserProfile.h"
 #include "services/FakeRemoteConfigService.h"

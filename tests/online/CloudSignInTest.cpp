@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/Log.h"
-#include "online/CloudAppManager.h"
-#include "online/CloudAuthenticationManager.h"
 #include "online/CloudWorld.h"
-#include "online/RealTimeDatabaseManager.h"
+#include "online/cloud/CloudAppManager.h"
+#include "online/cloud/CloudAuthenticationManager.h"
+#include "online/cloud/RealTimeDatabaseManager.h"
 #include "profile/PlayerData.h"
 #include "services/LocalCloudAuth.h"
 #include "support/TempDir.h"

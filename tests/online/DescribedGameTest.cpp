@@ -6,8 +6,8 @@
 
 #include "engine/Scene.h"
 #include "gameplay/modes/GameSetup.h"
-#include "online/DescribedGame.h"
 #include "online/LinkWorld.h"
+#include "online/links/DescribedGame.h"
 #include "store/PlayerPrefsEx.h"
 
 namespace zibbo {

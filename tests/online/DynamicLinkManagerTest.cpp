@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Log.h"
-#include "online/DynamicLinkManager.h"
 #include "online/LinkWorld.h"
+#include "online/links/DynamicLinkManager.h"
 
 namespace zibbo {
 namespace {

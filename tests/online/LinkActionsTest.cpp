@@ -7,7 +7,7 @@
 #include "core/Log.h"
 #include "engine/Scene.h"
 #include "online/LinkWorld.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "profile/GameInventory.h"
 #include "profile/LifeMechanism.h"
 #include "store/PlayerPrefsEx.h"

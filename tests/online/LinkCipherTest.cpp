@@ -9,8 +9,8 @@
 
 #include "core/UrlEscape.h"
 #include "online/LinkWorld.h"
-#include "online/UrlCryptography.h"
-#include "online/VRXUtils.h"
+#include "online/links/UrlCryptography.h"
+#include "online/links/VRXUtils.h"
 #include "services/Crypto.h"
 #include "support/TempDir.h"
 

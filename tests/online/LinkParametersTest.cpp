@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/UrlEscape.h"
-#include "online/VRXUtils.h"
+#include "online/links/VRXUtils.h"
 
 namespace zibbo {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/Log.h"
 #include "online/LinkWorld.h"
-#include "online/ProfileMigration.h"
+#include "online/links/ProfileMigration.h"
 #include "profile/GameInventory.h"
 #include "store/PlayerPrefsEx.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/Log.h"
 #include "core/Settings.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "profile/PlayerData.h"
 #include "profile/ProfileWorld.h"
 #include "services/LocalRemoteConfigService.h"

@@ -7,7 +7,7 @@
 
 #include "core/Log.h"
 #include "gameplay/modes/StoryQuest.h"
-#include "online/GameStateManager.h"
+#include "online/scores/GameStateManager.h"
 #include "profile/PlayerData.h"
 #include "profile/ProfileWorld.h"
 #include "store/PlayerPrefsEx.h"

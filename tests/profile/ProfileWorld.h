@@ -13,7 +13,7 @@
 #include "core/MainThreadQueue.h"
 #include "core/Services.h"
 #include "engine/World.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "services/FakeRemoteConfigService.h"
 #include "store/MemoryStore.h"
 #include "store/SqliteStore.h"

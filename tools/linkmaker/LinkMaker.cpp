@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/UrlEscape.h"
-#include "online/UrlCryptography.h"
-#include "online/VRXUtils.h"
+#include "online/links/UrlCryptography.h"
+#include "online/links/VRXUtils.h"
 #include "services/Crypto.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "frontend/panels/PanelParts.h"
 #include "gameplay/modes/GameSetup.h"
 #include "online/AnalyticsComponent.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "profile/PlayerData.h"
 #include "ui/RectTransform.h"
 #include "ui/UiBuilder.h"

@@ -30,7 +30,7 @@
 #include "gameplay/modes/StoryQuest.h"
 #include "gameplay/modes/Tutorial.h"
 #include "online/AnalyticsComponent.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "profile/GameInventory.h"
 #include "profile/PlayerData.h"
 #include "puzzles/Puzzle.h"

@@ -20,7 +20,7 @@
 #include "gameplay/screen/GameManager.h"
 #include "gameplay/screen/PausePanel.h"
 #include "online/AnalyticsComponent.h"
-#include "online/GameStateManager.h"
+#include "online/scores/GameStateManager.h"
 #include "profile/LifeMechanism.h"
 #include "profile/PlayerData.h"
 #include "puzzles/Puzzle.h"

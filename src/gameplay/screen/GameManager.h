@@ -21,8 +21,8 @@
 #include "engine/TextRenderer.h"
 #include "engine/Vec.h"
 #include "gameplay/board/GameManagerInterface.h"
-#include "online/RemoteConfigSettings.h"
-#include "online/VRXUtils.h"
+#include "online/cloud/RemoteConfigSettings.h"
+#include "online/links/VRXUtils.h"
 #include "ui/SlidingPanel.h"
 #include "ui/UiImage.h"
 

@@ -40,7 +40,7 @@
 #include "gameplay/screen/GameManager.h"
 #include "gameplay/screen/PausePanel.h"
 #include "gameplay/screen/bonusCongrats.h"
-#include "online/rewardedVideoOffer.h"
+#include "online/ads/rewardedVideoOffer.h"
 #include "profile/GameInventory.h"
 #include "ui/DrawOrder.h"
 #include "ui/EventSystem.h"

@@ -11,7 +11,7 @@
 #include "gameplay/board/GameplayManager.h"
 #include "gameplay/board/Gun.h"
 #include "gameplay/screen/GameManager.h"
-#include "online/AdmobManager.h"
+#include "online/ads/AdmobManager.h"
 #include "ui/DrawOrder.h"
 #include "ui/SpriteButton.h"
 #include "ui/SpriteText.h"

@@ -16,7 +16,7 @@
 
 #include "gameplay/RulesFixture.h"
 #include "gameplay/modes/StoryQuest.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "services/FakeRemoteConfigService.h"
 #include "support/BotBoardModel.h"
 

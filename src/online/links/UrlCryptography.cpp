@@ -1,4 +1,4 @@
-#include "online/UrlCryptography.h"
+#include "online/links/UrlCryptography.h"
 
 namespace zibbo {
 

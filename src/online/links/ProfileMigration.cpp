@@ -1,11 +1,11 @@
-#include "online/ProfileMigration.h"
+#include "online/links/ProfileMigration.h"
 
 #include <algorithm>
 #include <array>
 
 #include "core/Log.h"
 #include "gameplay/modes/StoryQuest.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "profile/LifeMechanism.h"
 #include "profile/PlayerData.h"
 #include "profile/UserProfile.h"

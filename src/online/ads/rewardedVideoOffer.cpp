@@ -1,4 +1,4 @@
-#include "online/rewardedVideoOffer.h"
+#include "online/ads/rewardedVideoOffer.h"
 
 #include <algorithm>
 #include <string_view>

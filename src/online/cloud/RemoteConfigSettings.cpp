@@ -1,4 +1,4 @@
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,7 +14,7 @@
 #include "core/Settings.h"
 #include "core/TextFormat.h"
 #include "online/AnalyticsComponent.h"
-#include "online/CloudAppManager.h"
+#include "online/cloud/CloudAppManager.h"
 #include "profile/PlayerData.h"
 
 #ifndef ZIBBO_LINK_PASSPHRASE

@@ -1,4 +1,4 @@
-#include "online/DescribedGame.h"
+#include "online/links/DescribedGame.h"
 
 #include <charconv>
 #include <cmath>

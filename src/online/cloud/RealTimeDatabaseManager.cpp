@@ -1,4 +1,4 @@
-#include "online/RealTimeDatabaseManager.h"
+#include "online/cloud/RealTimeDatabaseManager.h"
 
 #include <exception>
 #include <nlohmann/json.hpp>
@@ -9,9 +9,9 @@
 #include "core/Services.h"
 #include "core/TextFormat.h"
 #include "core/UrlEscape.h"
-#include "online/CloudAppManager.h"
-#include "online/CloudAuthenticationManager.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/CloudAppManager.h"
+#include "online/cloud/CloudAuthenticationManager.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "profile/PlayerData.h"
 #include "profile/UserProfile.h"
 #include "services/RealtimeDatabase.h"

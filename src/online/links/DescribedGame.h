@@ -9,7 +9,7 @@
 
 #include "core/DateTime.h"
 #include "core/Enums.h"
-#include "online/VRXUtils.h"
+#include "online/links/VRXUtils.h"
 
 namespace zibbo {
 

@@ -1,4 +1,4 @@
-#include "online/CloudAppManager.h"
+#include "online/cloud/CloudAppManager.h"
 
 #include <string>
 

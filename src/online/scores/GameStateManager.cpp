@@ -1,9 +1,9 @@
-#include "online/GameStateManager.h"
+#include "online/scores/GameStateManager.h"
 
 #include <map>
 
 #include "core/Services.h"
-#include "online/DailyGameLeaderboard.h"
+#include "online/scores/DailyGameLeaderboard.h"
 #include "store/PlayerPrefsEx.h"
 
 namespace zibbo {

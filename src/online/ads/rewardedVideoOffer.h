@@ -9,7 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "online/VRXUtils.h"
+#include "online/links/VRXUtils.h"
 
 namespace zibbo {
 

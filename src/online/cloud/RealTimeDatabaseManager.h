@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "core/Event.h"
-#include "online/GameOfTheDayScores.h"
-#include "online/VRXUtils.h"
+#include "online/links/VRXUtils.h"
+#include "online/scores/GameOfTheDayScores.h"
 #include "services/DatabaseReference.h"
 #include "services/DatabaseValueEvent.h"
 

@@ -1,4 +1,4 @@
-#include "online/AdmobManager.h"
+#include "online/ads/AdmobManager.h"
 
 #include <string>
 
@@ -6,8 +6,8 @@
 #include "core/MainThreadQueue.h"
 #include "core/Services.h"
 #include "frontend/AudioManager.h"
-#include "online/AdConstraintChecker.h"
 #include "online/AnalyticsComponent.h"
+#include "online/ads/AdConstraintChecker.h"
 #include "profile/PlayerData.h"
 #include "services/AdMediationService.h"
 

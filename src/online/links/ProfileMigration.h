@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/DateTime.h"
-#include "online/VRXUtils.h"
+#include "online/links/VRXUtils.h"
 
 namespace zibbo {
 

@@ -1,4 +1,4 @@
-#include "online/PushTopicManager.h"
+#include "online/push/PushTopicManager.h"
 
 #include <string>
 

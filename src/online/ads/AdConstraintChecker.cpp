@@ -1,4 +1,4 @@
-#include "online/AdConstraintChecker.h"
+#include "online/ads/AdConstraintChecker.h"
 
 #include <cstdint>
 #include <limits>
@@ -6,7 +6,7 @@
 #include "core/Clock.h"
 #include "core/Services.h"
 #include "gameplay/modes/GameSetup.h"
-#include "online/RemoteConfigSettings.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "profile/PlayerData.h"
 
 namespace zibbo {

@@ -1,4 +1,4 @@
-#include "online/DynamicLinkManager.h"
+#include "online/links/DynamicLinkManager.h"
 
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"

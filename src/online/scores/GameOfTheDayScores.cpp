@@ -1,4 +1,4 @@
-#include "online/GameOfTheDayScores.h"
+#include "online/scores/GameOfTheDayScores.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "online/VRXUtils.h"
+#include "online/links/VRXUtils.h"
 
 #include <algorithm>
 #include <array>
@@ -15,10 +15,10 @@
 #include "gameplay/board/ZibboBoard.h"
 #include "gameplay/screen/GameManager.h"
 #include "gameplay/screen/bonusCongrats.h"
-#include "online/DescribedGame.h"
-#include "online/ProfileMigration.h"
-#include "online/RemoteConfigSettings.h"
-#include "online/UrlCryptography.h"
+#include "online/cloud/RemoteConfigSettings.h"
+#include "online/links/DescribedGame.h"
+#include "online/links/ProfileMigration.h"
+#include "online/links/UrlCryptography.h"
 #include "profile/GameInventory.h"
 #include "profile/LifeMechanism.h"
 #include "profile/PlayerData.h"
@@ -503,7 +503,7 @@ void VRXUtils::handleDynamicLinkReceived(DynamicLinks* /*sender*/, const Receive
 // The pre-game rewarded-video offer -------------------------------------------------------------
 
 #include "online/AnalyticsComponent.h"
-#include "online/rewardedVideoOffer.h"
+#include "online/ads/rewardedVideoOffer.h"
 
 namespace zibbo {
 

@@ -1,11 +1,11 @@
-#include "online/CloudStartup.h"
+#include "online/cloud/CloudStartup.h"
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "gameplay/screen/GameManager.h"
 #include "online/AnalyticsComponent.h"
-#include "online/CloudAuthenticationManager.h"
-#include "online/RealTimeDatabaseManager.h"
+#include "online/cloud/CloudAuthenticationManager.h"
+#include "online/cloud/RealTimeDatabaseManager.h"
 #include "profile/PlayerData.h"
 
 namespace zibbo {

@@ -1,4 +1,4 @@
-#include "online/CloudAuthenticationManager.h"
+#include "online/cloud/CloudAuthenticationManager.h"
 
 #include <utility>
 
@@ -7,8 +7,8 @@
 #include "core/Services.h"
 #include "core/TextFormat.h"
 #include "online/AnalyticsComponent.h"
-#include "online/CloudAppManager.h"
-#include "online/RealTimeDatabaseManager.h"
+#include "online/cloud/CloudAppManager.h"
+#include "online/cloud/RealTimeDatabaseManager.h"
 #include "profile/PlayerData.h"
 
 namespace zibbo {

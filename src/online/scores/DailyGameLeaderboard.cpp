@@ -1,4 +1,4 @@
-#include "online/DailyGameLeaderboard.h"
+#include "online/scores/DailyGameLeaderboard.h"
 
 #include "core/Clock.h"
 #include "core/DateIds.h"
