@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "SocialAvatars.h"
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
 #include "core/Log.h"
@@ -115,6 +116,7 @@ void bootstrap(App& app) {
   PlayerData::PrepareDataStore(true);
   RemoteConfigSettings::instance().FetchDataWithTimeOut();
   CloudStartup::runUntilMenusExist(world);
+  SocialAvatars::writeMissing(app.dataFolder());
 
   world.registerScene(DemoScene::kName, &DemoScene::Build);
   world.registerScene(GameScene::kName, &GameScene::Build);

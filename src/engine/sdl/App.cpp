@@ -30,6 +30,7 @@
 #include "services/LocalCloudAuth.h"
 #include "services/LocalRealtimeDatabase.h"
 #include "services/LocalRemoteConfigService.h"
+#include "services/LocalSocialNetwork.h"
 #include "store/SqliteStore.h"
 
 namespace zibbo {
@@ -118,6 +119,7 @@ bool App::init() {
   auto database = std::make_unique<LocalRealtimeDatabase>(LocalRealtimeDatabase::fileFor(dir, *settings_), *queue_);
   database->followSignedInUser(*cloudAuth_);
   database_ = std::move(database);
+  social_ = std::make_unique<LocalSocialNetwork>(dir, *queue_);
   clips_ = std::make_unique<AudioClipRegistry>();
   audio_ = SdlMixerAudioBackend::open();
   if (!audio_->audible()) log::info("no sound device: running silent");
@@ -163,6 +165,7 @@ void App::registerServices() {
   Services::provide<CloudApp>(cloudApp_.get());
   Services::provide<CloudAuth>(cloudAuth_.get());
   Services::provide<RealtimeDatabase>(database_.get());
+  Services::provide<SocialNetwork>(social_.get());
   Services::provide<World>(world_.get());
 }
 

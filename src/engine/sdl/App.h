@@ -31,6 +31,7 @@ class RealtimeDatabase;
 class RemoteConfigService;
 class SdlDisplay;
 class Settings;
+class SocialNetwork;
 class UrlOpener;
 class Web;
 class World;
@@ -87,6 +88,7 @@ class App {
   std::unique_ptr<CloudApp> cloudApp_;
   std::unique_ptr<CloudAuth> cloudAuth_;
   std::unique_ptr<RealtimeDatabase> database_;
+  std::unique_ptr<SocialNetwork> social_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SdlDisplay> display_;
   std::optional<InputScript> script_;
