@@ -16,15 +16,16 @@ namespace zibbo {
 namespace {
 
 Routine download(std::string url, SocialGraphUtil::PictureCallback callback) {
-  Web* web = Services::find<Web>();
-  if (!web) {
-    log::warning("social network: no web requests; the picture " + url + " is not loaded");
-    co_return;
-  }
   // The request may outlive this routine; it writes into what both share.
   auto result = std::make_shared<std::optional<WebResult>>();
-  web->getTexture(url, [result](WebResult r) { *result = std::move(r); });
-  co_await WaitUntil([result] { return result->has_value(); });
+  if (Web* web = Services::find<Web>())
+    web->getTexture(url, [result](WebResult r) { *result = std::move(r); });
+  else
+    log::warning("social network: no web requests; the picture " + url + " is not loaded");
+  // The condition holds a plain pointer: g++ 12 destroys a lambda made inside a co_await
+  // expression twice, which a captured shared pointer would not survive.
+  const std::optional<WebResult>* arrived = result.get();
+  co_await WaitUntil([arrived] { return arrived->has_value(); });
   WebResult& done = **result;
   if (!done.ok() || done.texture.empty()) {
     log::info("social network: the picture " + url + " could not be loaded: " + done.error);
