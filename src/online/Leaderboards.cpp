@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "engine/GameObject.h"
+#include "engine/Renderer.h"
 #include "engine/World.h"
 #include "frontend/menu/GameOfTheDayDateSelector.h"
 #include "online/DailyGameLeaderboard.h"
@@ -69,6 +70,7 @@ void Leaderboards::showStatus(UiText* shown) {
 }
 
 void Leaderboards::ClearLeaderBoardEntriesGUI() {
+  rows_.clear();
   if (RectTransform* grid = leaderboardGrid.get())
     for (GameObject* row : grid->gameObject().children())
       if (row->activeSelf() && !row->destroyRequested()) world().Destroy(row);
@@ -135,6 +137,7 @@ void Leaderboards::DrawSocialLeaderBoard(std::string_view leaderBoardDate) {
       size = size * kScale;
     }
     if (rect) rect->place({0.5f, 1}, {0.5f, 1}, {0, -y}, size);
+    rows_.push_back({row, true});
     y += size.y;
     if (auto* entry = row->GetComponent<LeaderboardEntry>()) entry->SetupElement(i + 1, *list[i].second, slidingMenu);
     const auto& id = list[i].second->id;
@@ -150,6 +153,26 @@ void Leaderboards::DrawSocialLeaderBoard(std::string_view leaderBoardDate) {
 void Leaderboards::OnEnable() {
   ClearLeaderBoardEntriesGUI();
   DrawSocialLeaderBoard(GameStateManager::CurrentGotdLeadeboardDate);
+}
+
+void Leaderboards::LateUpdate() {
+  ScrollRect* scroll = leaderboardScrollrect.get();
+  RectTransform* viewport = scroll ? scroll->viewport() : nullptr;
+  if (!viewport || rows_.empty()) return;
+  const Rect sight = viewport->worldRect();
+  std::vector<Renderer*> parts;
+  for (DrawnRow& drawn : rows_) {
+    GameObject* row = drawn.row.get();
+    auto* rect = row ? row->GetComponent<RectTransform>() : nullptr;
+    if (!rect) continue;
+    const Rect r = rect->worldRect();
+    const bool shown = r.y <= sight.yMax() && r.yMax() >= sight.y;
+    if (shown == drawn.shown) continue;
+    drawn.shown = shown;
+    parts.clear();
+    row->GetComponentsInChildren<Renderer>(parts, FindInactive::Include);
+    for (Renderer* part : parts) part->setEnabled(shown);
+  }
 }
 
 Leaderboards& Leaderboards::Create(GameObject& parent, std::string name, std::string_view rowTemplate) {

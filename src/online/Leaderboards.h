@@ -4,6 +4,7 @@
 // (log in, loading, no scores).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -51,6 +52,8 @@ class Leaderboards : public Component {
 
   // Clears and draws the date last asked for.
   void OnEnable() override;
+  // Rows out of the scroll view's sight are not drawn.
+  void LateUpdate() override;
 
   // A panel named `name` stretched over `parent`, drawing rows of the template at that path
   // (LeaderboardEntry's), with its scroll view, grid and status texts.
@@ -60,6 +63,11 @@ class Leaderboards : public Component {
   std::string_view rowName() const;
   void showStatus(UiText* shown);
 
+  struct DrawnRow {
+    Ref<GameObject> row;
+    bool shown = true;
+  };
+  std::vector<DrawnRow> rows_;
   bool drawing_ = false;
 };
 
