@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art/ArtLibrary.h"
+#include "art/AvatarPainter.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -19,7 +20,13 @@
 #include "frontend/SafeArea.h"
 #include "frontend/TobbPanel.h"
 #include "frontend/UiArtSkins.h"
+#include "frontend/menu/GameOfTheDayDateSelector.h"
 #include "gameplay/board/Zibbo.h"
+#include "online/DailyGameLeaderboard.h"
+#include "online/GameStateManager.h"
+#include "online/LeaderboardEntry.h"
+#include "online/Leaderboards.h"
+#include "services/LocalSocialNetwork.h"
 #include "ui/GlobalInputBlock.h"
 #include "ui/HorizontalScrollSnap.h"
 #include "ui/OpenHyperlinks.h"
@@ -289,18 +296,58 @@ void goodiesPage(RectTransform& page) {
   hint.gameObject().GetComponent<RectTransform>()->place({0.5f, 0}, {0.5f, 0}, {0, 4}, {520, 70});
 }
 
-// Three tabs over the pager and dots under it, both following its page.
+// The daily leaderboard as the sliding menu shows it, with the desktop social network's people
+// and their pictures, on a fixed day.
+void scoresPage(RectTransform& page) {
+  constexpr const char* kDay = "20260315";
+  GameObject& p = page.gameObject();
+  UiText& title = UiBuilder::Text(p, "title", "Game of the Day", 32, kInk, TextAlignment::Left);
+  title.setBold(true);
+  title.gameObject().GetComponent<RectTransform>()->place({0, 1}, {0, 1}, {40, -6}, {320, 46});
+  GameObject& dates = UiBuilder::Rect(p, Leaderboards::kDateSelectorName).gameObject();
+  dates.GetComponent<RectTransform>()->place({1, 1}, {1, 1}, {-40, -6}, {200, 46});
+  UiText& shown = UiBuilder::Text(dates, "date", "", 28, kPurple, TextAlignment::Right);
+  shown.setBold(true);
+  auto& selector = dates.AddComponent<GameOfTheDayDateSelector>();
+  selector.displayedDate = &shown;
+  selector.SetGameOfTheDayDate(DateTime::fromParts(2026, 3, 15, 12, 0, 0, 0, DateTimeKind::Utc));
+
+  const auto graph = LocalSocialNetwork::defaultGraph();
+  std::vector<LocalSocialNetwork::Person> people{graph.player};
+  people.insert(people.end(), graph.friends.begin(), graph.friends.end());
+  const std::array<int, AvatarPainter::kCount> scores{3650, 4820, 2990, 2410, 1870, 960};
+  for (std::size_t i = 0; i < people.size() && i < scores.size(); ++i) {
+    GameStateManager::FriendImages[people[i].id] =
+        std::make_shared<const Image>(AvatarPainter::paint(static_cast<int>(i)).toImage());
+    GameOfTheDayScores record;
+    record.Date = kDay;
+    record.SocialID = people[i].id;
+    record.Name = people[i].firstName;
+    record.Score = scores[i];
+    DailyGameLeaderboard::AddScoreToDictionary(record, kDay);
+  }
+  if (GameStateManager* holder = GameStateManager::Instance())
+    GameStateManager::setScoresByDateBySocialID(holder->scoresTable());
+  // The panel draws the day when it wakes.
+  GameStateManager::CurrentGotdLeadeboardDate = kDay;
+  Leaderboards& board =
+      Leaderboards::Create(p, Leaderboards::kSlidingMenuPanelName, LeaderboardEntry::kSlidingMenuTemplate);
+  board.gameObject().GetComponent<RectTransform>()->stretch(0, 0, 0, 58);
+}
+
+// Four tabs over the pager and dots under it, both following its page.
 void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
-  const std::array<const char*, 3> names{"Controls", "Story", "Goodies"};
+  const std::array<const char*, 4> names{"Controls", "Story", "Goodies", "Scores"};
+  const float middle = (static_cast<float>(names.size()) - 1.0f) / 2.0f;
   std::vector<Ref<UiText>> tabs;
   std::vector<Ref<UiImage>> dots;
   UiImage& bar = UiBuilder::Fill(panel, "tab bar", kPurple);
   bar.setSprite(UiSkin::roundedRect());
   bar.setBorder(UiImage::Border::all(UiSkin::kRoundedBorder), 0.15f);
   Ref<RectTransform> barRect(bar.gameObject().GetComponent<RectTransform>());
-  const float tabWidth = 170;
-  for (int i = 0; i < 3; ++i) {
-    const float x = (static_cast<float>(i) - 1.0f) * tabWidth;
+  const float tabWidth = 136;
+  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+    const float x = (static_cast<float>(i) - middle) * tabWidth;
     UiButton& tab = UiBuilder::Button(panel, std::string("tab ") + names[static_cast<std::size_t>(i)],
                                       names[static_cast<std::size_t>(i)], "", {tabWidth, 56});
     tab.gameObject().GetComponent<RectTransform>()->place({0.5f, 1}, {0.5f, 1}, {x, -40}, {tabWidth, 56});
@@ -316,10 +363,10 @@ void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
     UiImage& dot = UiBuilder::Fill(panel, std::string("dot ") + std::to_string(i), kPurple);
     dot.setSprite(UiSkin::disc());
     dot.gameObject().GetComponent<RectTransform>()->place({0.5f, 0}, {0.5f, 0.5f},
-                                                          {(static_cast<float>(i) - 1.0f) * 34, 42}, {18, 18});
+                                                          {(static_cast<float>(i) - middle) * 34, 42}, {18, 18});
     dots.emplace_back(&dot);
   }
-  const auto show = [tabs, dots, barRect, tabWidth](int page) {
+  const auto show = [tabs, dots, barRect, tabWidth, middle](int page) {
     for (std::size_t i = 0; i < tabs.size(); ++i) {
       const bool on = static_cast<int>(i) == page;
       if (UiText* t = tabs[i].get()) t->setColor(on ? kPurple : kMuted);
@@ -329,7 +376,7 @@ void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
       }
     }
     if (RectTransform* b = barRect.get())
-      b->place({0.5f, 1}, {0.5f, 0.5f}, {(static_cast<float>(page) - 1.0f) * tabWidth, -98}, {tabWidth - 40, 6});
+      b->place({0.5f, 1}, {0.5f, 0.5f}, {(static_cast<float>(page) - middle) * tabWidth, -98}, {tabWidth - 40, 6});
   };
   show(pager.StartingScreen());
   pager.OnSelectionPageChangedEvent().AddListener(show);
@@ -346,6 +393,7 @@ void retainedPanel(GameObject& safe, SlidingPanel& toolkitPanel) {
   controlsPage(UiBuilder::Page(pager, "controls"), toolkitPanel, controls);
   storyPage(UiBuilder::Page(pager, "story"));
   goodiesPage(UiBuilder::Page(pager, "goodies"));
+  scoresPage(UiBuilder::Page(pager, "scores"));
   pager.setStartingScreen(0);
   pagerChrome(p, pager);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The scene "demo": the UI kit at work (a sliding panel of the 2D toolkit with its buttons,
-// toggle and slider; a retained-mode panel with a three-page pager, buttons, toggles, an
-// input field, a scroll view of rich text and a goodie shelf), the mascot's message panel and
+// toggle and slider; a retained-mode panel with a four-page pager, buttons, toggles, an
+// input field, a scroll view of rich text, a goodie shelf and the daily leaderboard), the
+// mascot's message panel and
 // the loading overlay, and a row of every piece of both sets changing moods, on a fitted
 // screen.
 namespace zibbo {

@@ -120,6 +120,8 @@ void Leaderboards::DrawSocialLeaderBoard(std::string_view leaderBoardDate) {
   }
   RectTransform* grid = leaderboardGrid.get();
   if (!grid) return;
+  // The rows replace the loading or login line.
+  showStatus(nullptr);
   const int rows = static_cast<int>(list.size());
   int playerRow = rows;
   float y = kGridPadding;
