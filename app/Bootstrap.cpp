@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "AdPlaceholderPresenter.h"
+#include "SocialAvatars.h"
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
 #include "core/Log.h"
@@ -164,6 +165,7 @@ void bootstrap(App& app) {
 
   // The local ad service's placeholder adverts, over every scene.
   AdPlaceholderPresenter::Create(world);
+  SocialAvatars::writeMissing(app.dataFolder());
 
   world.registerScene(DemoScene::kName, &DemoScene::Build);
   world.registerScene(GameScene::kName, &GameScene::Build);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art/ArtLibrary.h"
+#include "art/AvatarPainter.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -19,9 +20,15 @@
 #include "frontend/SafeArea.h"
 #include "frontend/TobbPanel.h"
 #include "frontend/UiArtSkins.h"
+#include "frontend/menu/GameOfTheDayDateSelector.h"
 #include "frontend/panels/PanelsShowcase.h"
 #include "gameplay/board/Zibbo.h"
 #include "online/ads/AdmobManager.h"
+#include "online/scores/DailyGameLeaderboard.h"
+#include "online/scores/GameStateManager.h"
+#include "online/scores/LeaderboardEntry.h"
+#include "online/scores/Leaderboards.h"
+#include "services/LocalSocialNetwork.h"
 #include "ui/GlobalInputBlock.h"
 #include "ui/HorizontalScrollSnap.h"
 #include "ui/OpenHyperlinks.h"
@@ -336,9 +343,48 @@ void adsPage(RectTransform& page) {
   p.world().startRoutine(p, followVideo(statusRef));
 }
 
+// The daily leaderboard as the sliding menu shows it, with the desktop social network's people
+// and their pictures, on a fixed day.
+void scoresPage(RectTransform& page) {
+  constexpr const char* kDay = "20260315";
+  GameObject& p = page.gameObject();
+  UiText& title = UiBuilder::Text(p, "title", "Game of the Day", 32, kInk, TextAlignment::Left);
+  title.setBold(true);
+  title.gameObject().GetComponent<RectTransform>()->place({0, 1}, {0, 1}, {40, -6}, {320, 46});
+  GameObject& dates = UiBuilder::Rect(p, Leaderboards::kDateSelectorName).gameObject();
+  dates.GetComponent<RectTransform>()->place({1, 1}, {1, 1}, {-40, -6}, {200, 46});
+  UiText& shown = UiBuilder::Text(dates, "date", "", 28, kPurple, TextAlignment::Right);
+  shown.setBold(true);
+  auto& selector = dates.AddComponent<GameOfTheDayDateSelector>();
+  selector.displayedDate = &shown;
+  selector.SetGameOfTheDayDate(DateTime::fromParts(2026, 3, 15, 12, 0, 0, 0, DateTimeKind::Utc));
+
+  const auto graph = LocalSocialNetwork::defaultGraph();
+  std::vector<LocalSocialNetwork::Person> people{graph.player};
+  people.insert(people.end(), graph.friends.begin(), graph.friends.end());
+  const std::array<int, AvatarPainter::kCount> scores{3650, 4820, 2990, 2410, 1870, 960};
+  for (std::size_t i = 0; i < people.size() && i < scores.size(); ++i) {
+    GameStateManager::FriendImages[people[i].id] =
+        std::make_shared<const Image>(AvatarPainter::paint(static_cast<int>(i)).toImage());
+    GameOfTheDayScores record;
+    record.Date = kDay;
+    record.SocialID = people[i].id;
+    record.Name = people[i].firstName;
+    record.Score = scores[i];
+    DailyGameLeaderboard::AddScoreToDictionary(record, kDay);
+  }
+  if (GameStateManager* holder = GameStateManager::Instance())
+    GameStateManager::setScoresByDateBySocialID(holder->scoresTable());
+  // The panel draws the day when it wakes.
+  GameStateManager::CurrentGotdLeadeboardDate = kDay;
+  Leaderboards& board =
+      Leaderboards::Create(p, Leaderboards::kSlidingMenuPanelName, LeaderboardEntry::kSlidingMenuTemplate);
+  board.gameObject().GetComponent<RectTransform>()->stretch(0, 0, 0, 58);
+}
+
 // Tabs over the pager and dots under it, both following its page.
 void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
-  const std::array<const char*, 5> names{"Controls", "Story", "Goodies", "Prompts", "Ads"};
+  const std::array<const char*, 6> names{"Controls", "Story", "Goodies", "Prompts", "Ads", "Scores"};
   const float middle = (static_cast<float>(names.size()) - 1.0f) * 0.5f;
   std::vector<Ref<UiText>> tabs;
   std::vector<Ref<UiImage>> dots;
@@ -355,8 +401,10 @@ void pagerChrome(GameObject& panel, HorizontalScrollSnap& pager) {
     tab.gameObject().GetComponent<UiImage>()->setColor(Color::clear());
     auto* label = tab.gameObject().Find("label")->GetComponent<UiText>();
     label->setShadow(Color::clear(), {});
+    // One size for every tab, small enough for the longest name.
     label->setWrap(false);
-    label->setShrinkToFit(16);
+    label->setShrinkToFit(0);
+    label->setFontSize(17);
     tabs.emplace_back(label);
     tab.setPlaysClickSound(true);
     Ref<HorizontalScrollSnap> pagerRef(&pager);
@@ -398,6 +446,7 @@ void retainedPanel(GameObject& safe, SlidingPanel& toolkitPanel) {
   goodiesPage(UiBuilder::Page(pager, "goodies"));
   PanelsShowcase::promptsPage(UiBuilder::Page(pager, "prompts"));
   adsPage(UiBuilder::Page(pager, "ads"));
+  scoresPage(UiBuilder::Page(pager, "scores"));
   pager.setStartingScreen(0);
   pagerChrome(p, pager);
 }

@@ -32,6 +32,7 @@
 #include "services/LocalDynamicLinks.h"
 #include "services/LocalRealtimeDatabase.h"
 #include "services/LocalRemoteConfigService.h"
+#include "services/LocalSocialNetwork.h"
 #include "store/SqliteStore.h"
 
 namespace zibbo {
@@ -127,6 +128,7 @@ bool App::init() {
   auto links = std::make_unique<LocalDynamicLinks>(dir / "inbox");
   for (const std::string& url : options_.links) links->openAtStart(url);
   dynamicLinks_ = std::move(links);
+  social_ = std::make_unique<LocalSocialNetwork>(dir, *queue_);
   clips_ = std::make_unique<AudioClipRegistry>();
   audio_ = SdlMixerAudioBackend::open();
   if (!audio_->audible()) log::info("no sound device: running silent");
@@ -174,6 +176,7 @@ void App::registerServices() {
   Services::provide<RealtimeDatabase>(database_.get());
   Services::provide<AdMediationService>(ads_.get());
   Services::provide<DynamicLinks>(dynamicLinks_.get());
+  Services::provide<SocialNetwork>(social_.get());
   Services::provide<World>(world_.get());
 }
 

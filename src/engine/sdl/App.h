@@ -33,6 +33,7 @@ class RealtimeDatabase;
 class RemoteConfigService;
 class SdlDisplay;
 class Settings;
+class SocialNetwork;
 class UrlOpener;
 class Web;
 class World;
@@ -91,6 +92,7 @@ class App {
   std::unique_ptr<RealtimeDatabase> database_;
   std::unique_ptr<AdMediationService> ads_;
   std::unique_ptr<DynamicLinks> dynamicLinks_;
+  std::unique_ptr<SocialNetwork> social_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SdlDisplay> display_;
   std::optional<InputScript> script_;

@@ -23,6 +23,7 @@
 #include "gameplay/board/GameManagerInterface.h"
 #include "online/cloud/RemoteConfigSettings.h"
 #include "online/links/VRXUtils.h"
+#include "online/social/SocialLogin.h"
 #include "ui/SlidingPanel.h"
 #include "ui/UiImage.h"
 
@@ -178,7 +179,7 @@ class GameManager : public Component, public GameManagerInterface {
   void setContinuingFromSavedGame(bool value) override { continuingFromSavedGame_ = value; }
   std::int32_t numGamesWithoutRestarting() const override { return numGamesWithoutRestarting_; }
   void setNumGamesWithoutRestarting(std::int32_t value) { numGamesWithoutRestarting_ = value; }
-  bool IsSocialLoggedIn() const override { return false; }
+  bool IsSocialLoggedIn() const override { return SocialLogin::IsLoggedIn(); }
   bool mouseClick() const override { return mouseClick_; }
   void setMouseClick(bool value) { mouseClick_ = value; }
   bool isTapIdentifiedByTouchGestureRecorder() const override { return isTapIdentifiedByTouchGestureRecorder_; }
