@@ -385,14 +385,14 @@ void FilmScreen::pose(int frame) {
       const int mouth = static_cast<int>(t * 6.0f) % 4;
       std::shared_ptr<const Sprite> face = frameOf(mascot_, 2, mouth % 2 == 0 ? 0 : 1);
       if (!face) face = spriteAt("Tobb/still");
-      place(tobb_, face, 0, -0.9f + 0.08f * std::sin(t * 3.0f), 2.5f + 0.03f * std::sin(t * 6.0f));
+      place(tobb_, face, 0, -0.9f + 0.08f * std::sin(t * 3.0f), 2.5f);
       break;
     }
     case K::CloseUp: {
       const char who = shot.cast.empty() ? '1' : shot.cast[0];
       const bool blink = std::fmod(t, 2.2f) > 2.05f;
       place(actorSlot(), piece(who, shot.mood, blink), 0, -0.6f + 0.06f * std::sin(t * 2.5f),
-            3.6f + 0.06f * std::sin(t * 3.1f), shot.mood == M::Angry ? 3.0f * std::sin(t * 20.0f) : 0.0f);
+            3.6f, shot.mood == M::Angry ? 3.0f * std::sin(t * 20.0f) : 0.0f);
       if (shot.mood == M::Special)
         for (int s = 0; s < 3; ++s)
           place(effectSlot(), frameOf(stars_, 0, (static_cast<int>(f) / 2 + s * 3) % 8),
@@ -401,8 +401,7 @@ void FilmScreen::pose(int frame) {
     }
     case K::Sleep: {
       const char who = shot.cast.empty() ? '5' : shot.cast[0];
-      const float breathe = 0.05f * std::sin(t * 1.8f);
-      place(actorSlot(), piece(who, M::Asleep, false), -0.3f, -0.9f, 3.0f + breathe);
+      place(actorSlot(), piece(who, M::Asleep, false), -0.3f, -0.9f + 0.05f * std::sin(t * 1.8f), 3.0f);
       for (std::size_t i = 1; i < shot.cast.size(); ++i)
         place(actorSlot(), piece(shot.cast[i], M::Asleep, false), -1.8f + 3.4f * static_cast<float>(i % 2),
               kGround + 0.4f, kPieceScale * 0.8f);

@@ -37,6 +37,7 @@ class StoryQuest;
 class StyleBonus;
 class TouchGesturesSimplified;
 class Tutorial;
+class TutorialMessage;
 
 class GameManager : public Component, public GameManagerInterface {
  public:
@@ -86,6 +87,8 @@ class GameManager : public Component, public GameManagerInterface {
   void PlayStoryQuestMovie(bool goBackToMenu);
   void OnMovieCompleted() { storyMovieDone = true; }
   void OnStoryQuestMovieCompleted() { storyQuestMovieDone = true; }
+  // The end of a lesson's tip: nothing more happens then.
+  void HandleTutorialMessageClosedCallback() {}
   void CompleteTutorial();
   void onAdHandled();
   void returnToMenus();
@@ -242,6 +245,10 @@ class GameManager : public Component, public GameManagerInterface {
   bool backPressed() const;
   std::uint32_t roundSeed();
   void roundStartPrompt();
+  // A Tutorial round's or a story-quest lesson's tip, when the scene has a tip panel.
+  bool showLessonTip();
+  TutorialMessage* tutorialMessage() const;
+  void loadCinematics();
   Routine WaitOnMovie();
   Routine WaitOnStoryQuestMovie(bool goBackToMenu);
   void saveOnLeavingForeground();

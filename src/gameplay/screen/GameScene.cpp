@@ -37,7 +37,9 @@
 #include "gameplay/screen/CountDownAnimation.h"
 #include "gameplay/screen/GameCompleteManager.h"
 #include "gameplay/screen/GameManager.h"
+#include "gameplay/screen/InstructionManager_Addin.h"
 #include "gameplay/screen/PausePanel.h"
+#include "gameplay/screen/TutorialMessage.h"
 #include "profile/GameInventory.h"
 #include "ui/DrawOrder.h"
 #include "ui/EventSystem.h"
@@ -596,7 +598,8 @@ void pausePanel(Scene& scene) {
 
   button(p, "button instructions", "How to play", "button blue", {3.0f, 0.62f}, {0, -1.0f}, [pp] {
     if (pp) pp->OnButtonInstructions();
-    TobbPanel::Show("Drag to aim, tap to fire. Match three or more to burst them!", [] {});
+    PausePanel::TurnOff();
+    InstructionManager_Addin::Show();
   });
 
   // The aim line's switches; the panel hides them when this game has no laser aim.
@@ -740,6 +743,7 @@ void GameScene::Build(Scene& scene) {
   UiRoot& root = UiBuilder::Root(scene, UiRoot::kDefaultDesignHeight);
   root.gameObject().AddComponent<FixedUIRootWidth>();
   LoadingAnimation::Create(root.gameObject());
+  InstructionManager_Addin::Create(root.gameObject());
 
   GameObject& controller = scene.CreateObject("Game Manager");
   auto& manager = controller.AddComponent<GameManager>();
@@ -767,6 +771,7 @@ void GameScene::Build(Scene& scene) {
   manager.goodiebarClassicStoneSprite = sprite("Goodies/classic stone");
   manager.goodiebarClassicRowBuilderSprite = sprite("Goodies/classic row builder");
   manager.goodiebarClassicWildCardSprite = sprite("Goodies/classic wildcard");
+  manager.TutorialMsgPanel = &TutorialMessage::Create(root.gameObject(), manager).gameObject();
 }
 
 }  // namespace zibbo

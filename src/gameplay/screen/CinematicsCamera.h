@@ -1,0 +1,18 @@
+#pragma once
+// The camera of the scene "Cinematics": a fixed view of the film (half its height 4.8 units)
+// over the screen's safe area, drawn over the play screen. The other cameras leave the films'
+// layer to it.
+#include "engine/Component.h"
+
+namespace zibbo {
+
+class CinematicsCamera : public Component {
+ public:
+  static constexpr float kOrthographicSize = 4.8f;
+  static constexpr int kLayer = 30;
+  static constexpr float kDepth = 200;
+
+  void Awake() override;
+};
+
+}  // namespace zibbo
