@@ -104,6 +104,7 @@ void CinematicManager::SetMovie() {
     setActive(cinematicVideoPlayerParent.get(), true);
     enableVideoAudio(PlayerData::sfxActive() || toggleMusicOnDismiss);
     AnalyticsComponent::ShowCinematic(index, true, clip_ ? path : std::string(), audioEnabled);
+    if (clip_) log::info("Cinematics: film " + path);
     // A film that cannot be prepared reports so on the next frame, which ends the chapter.
     if (VideoPlayer* player = cinematicVideoPlayer.get()) player->Prepare();
     return;
@@ -114,6 +115,7 @@ void CinematicManager::SetMovie() {
   if (UiButton* b = exitButton.get()) setActive(&b->gameObject(), false);
   const std::string name = comicName(index);
   AnalyticsComponent::ShowCinematic(index, false, name, audioEnabled);
+  log::info("Cinematics: comic page " + Resources::normalPath(name));
   UiImage* image = index <= 7 ? cinematic1.get() : cinematic2.get();
   if (image) showComic(*image, name);
 }

@@ -37,6 +37,12 @@ GameObject* descendant(GameObject& from, std::string_view name) {
   return nullptr;
 }
 
+UiImage* pictureOf(const Ref<GameObject>& page) {
+  GameObject* p = page.get();
+  GameObject* picture = p ? p->Find("picture") : nullptr;
+  return picture ? picture->GetComponent<UiImage>() : nullptr;
+}
+
 }  // namespace
 
 void InstructionPages::Build(GameObject& parent, InstructionPages& component, std::function<void()> next) {
@@ -54,9 +60,7 @@ void InstructionPages::Build(GameObject& parent, InstructionPages& component, st
     GameObject& o = p.gameObject();
     GameObject& picture = o.CreateChild("picture");
     UiBuilder::rectOf(picture).place({0.5f, 1}, {0.5f, 1}, {0, -110}, {460, 300});
-    const std::string path = StoryArt::howToPlayPath(page);
-    picture.AddComponent<UiImage>(Resources::hasSprite(path) ? Resources::getSprite(path) : nullptr)
-        .setPreserveAspect(true);
+    picture.AddComponent<UiImage>().setPreserveAspect(true);
     UiText& title = UiBuilder::Text(o, "title", std::string(words.title), 38, kInk);
     title.setBold(true);
     title.gameObject().GetComponent<RectTransform>()->place({0.5f, 1}, {0.5f, 1}, {0, -428}, {460, 50});
@@ -83,12 +87,23 @@ void InstructionPages::setUpPages() {
   buttonBack = descendant(gameObject(), "back button");
   buttonPrevious = descendant(gameObject(), "previous button");
   buttonNext = descendant(gameObject(), "next button");
+  // The pictures are painted when the pages open and let go when they close.
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const std::string path = StoryArt::howToPlayPath(static_cast<int>(i));
+    if (UiImage* picture = pictureOf(pages[i]))
+      picture->setSprite(Resources::hasSprite(path) ? Resources::getSprite(path) : nullptr);
+  }
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(pages.size()); ++i) show(i, false);
   activePage = 0;
   show(0, true);
   if (GameObject* b = buttonPrevious.get()) b->SetActive(false);
   if (GameObject* b = buttonBack.get()) b->SetActive(true);
   if (GameObject* b = buttonNext.get()) b->SetActive(true);
+}
+
+void InstructionPages::OnDisable() {
+  for (const Ref<GameObject>& page : pages)
+    if (UiImage* picture = pictureOf(page)) picture->setSprite(nullptr);
 }
 
 void InstructionPages::show(std::int32_t page, bool on) {

@@ -29,6 +29,7 @@ class InstructionPages : public Component {
 
   // The back key leaves, and is taken out of the frame's input.
   void Update() override;
+  void OnDisable() override;
 
  protected:
   // Finds the buttons and shows page 0 with Back.

@@ -6,6 +6,7 @@
 
 #include "art/StoryArt.h"
 #include "art/StoryPainter.h"
+#include "core/Log.h"
 #include "core/Services.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -166,6 +167,8 @@ void TutorialMessage::ShowTutorialMessagePanel(Tutorial* tutorial) {
   }
   setMessageTitle(tutorial->GetTitle());
   setActive(tutorialMessagePanel, true);
+  // An earlier lesson's hints go, should its balloon never have been dismissed.
+  turnOnAnimations(false, static_cast<const Tutorial*>(nullptr));
   turnOnAnimations(true, tutorial);
 }
 
@@ -176,11 +179,15 @@ void TutorialMessage::ShowTutorialMessagePanel(StoryQuest* storyQuest) {
   }
   setMessageTitle(storyQuest->GetTitle());
   setActive(tutorialMessagePanel, true);
+  turnOnAnimations(false, static_cast<const Tutorial*>(nullptr));
   turnOnAnimations(true, storyQuest);
   blockInputAndMakeScreenDarkStoryQuest(storyQuest);
 }
 
 void TutorialMessage::setMessageTitle(const std::string& title) {
+  std::string shown;
+  for (char c : title) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+  log::info("tip: \"" + shown + "\"");
   UiText* text = tutorialMessageTitle.get();
   if (!text) return;
   if (title.empty()) {
