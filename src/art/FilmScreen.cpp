@@ -7,6 +7,7 @@
 #include "art/PieceSheetBuilder.h"
 #include "art/StoryArt.h"
 #include "core/TextFormat.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
@@ -24,9 +25,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kFps = static_cast<float>(StoryBook::kFilmFramesPerSecond);
 
 // Sorting orders on the stage, back to front.
-constexpr int kOrderSky = -200, kOrderBackdrop = -150, kOrderShaft = -60, kOrderPlate = -50, kOrderActor = 0,
-              kOrderTobb = 20, kOrderEffect = 30, kOrderCaption = 60, kOrderTitle = 70, kOrderFade = 90,
-              kOrderDim = 100;
+constexpr int kOrderBackdrop = -150, kOrderShaft = -60, kOrderPlate = -50, kOrderActor = 0, kOrderTobb = 20,
+              kOrderEffect = 30, kOrderCaption = 60, kOrderTitle = 70, kOrderFade = 90, kOrderDim = 100;
 
 // The title card's frames: it grows in, holds and fades.
 constexpr int kTitleIn = 12, kTitleHold = 96, kTitleOut = 112;
@@ -134,7 +134,7 @@ void FilmScreen::build(const StoryBook::Film& film) {
     o.SetActive(false);
     return Ref<TextRenderer>(&t);
   };
-  if (!sky_.object) {
+  if (!backdrop_.object) {
     white_ = spriteAt(StoryArt::kWhite);
     plate_ = spriteAt(StoryArt::kCaptionPlate);
     ribbon_ = spriteAt(StoryArt::kTitleRibbon);
@@ -145,7 +145,6 @@ void FilmScreen::build(const StoryBook::Film& film) {
     stars_ = sheetAt("Play/stars");
     firework_ = sheetAt("Play/firework");
     ceiling_ = sheetAt("Play/vise");
-    sky_ = make("sky", kOrderSky);
     backdrop_ = make("scenery", kOrderBackdrop);
     ceilingShaft_ = make("ceiling housing", kOrderShaft);
     ceilingPlate_ = make("ceiling", kOrderPlate);
@@ -246,14 +245,14 @@ void FilmScreen::pose(int frame) {
   const float clock = static_cast<float>(frame) / kFps;
   usedActors_ = usedEffects_ = 0;
 
-  // The sky (the film's own picture) and the scenery, drifting slowly.
+  // The sky (the film's own picture) is what the camera clears to; the scenery drifts slowly
+  // over it, at one size so that the renderer keeps its scaled copy.
   if (VideoPlayer* p = player_.get()) {
     const std::uint8_t* px = p->texture().pixel(0, 0);
-    if (SpriteRenderer* r = sky_.renderer.get()) r->setDrawSize({kWidth * 1.3f, kHeight * 1.2f});
-    place(sky_, white_, 0, 0, 1);
-    if (SpriteRenderer* r = sky_.renderer.get()) r->setColor(Color::fromRgba8(px[0], px[1], px[2]));
+    if (Camera* camera = Camera::forLayer(world(), gameObject().layer()))
+      camera->setBackgroundColor(Color::fromRgba8(px[0], px[1], px[2]));
   }
-  place(backdrop_, scenery_, 0.12f * std::sin(clock * 0.11f), -0.05f, 1.12f + 0.02f * std::sin(clock * 0.07f));
+  place(backdrop_, scenery_, 0.12f * std::sin(clock * 0.11f), -0.05f + 0.06f * std::sin(clock * 0.07f), 1.12f);
 
   // The ceiling, where the shot wants it.
   const float rest = ceilingRest(film.chapter);
@@ -391,8 +390,8 @@ void FilmScreen::pose(int frame) {
     case K::CloseUp: {
       const char who = shot.cast.empty() ? '1' : shot.cast[0];
       const bool blink = std::fmod(t, 2.2f) > 2.05f;
-      place(actorSlot(), piece(who, shot.mood, blink), 0, -0.6f + 0.06f * std::sin(t * 2.5f),
-            3.6f, shot.mood == M::Angry ? 3.0f * std::sin(t * 20.0f) : 0.0f);
+      place(actorSlot(), piece(who, shot.mood, blink), 0, -0.6f + 0.06f * std::sin(t * 2.5f), 3.6f,
+            shot.mood == M::Angry ? 3.0f * std::sin(t * 20.0f) : 0.0f);
       if (shot.mood == M::Special)
         for (int s = 0; s < 3; ++s)
           place(effectSlot(), frameOf(stars_, 0, (static_cast<int>(f) / 2 + s * 3) % 8),
@@ -491,7 +490,11 @@ void FilmScreen::pose(int frame) {
     const float y = 1.3f;
     place(ribbonActor_, ribbon_, 0, y, 0.85f + 0.15f * grow, 0, alpha);
     if (TextRenderer* text = titleText_.get()) {
-      if (text->text() != film.title) text->setText(std::string(film.title));
+      if (text->text() != film.title) {
+        text->setText(std::string(film.title));
+        // Long titles are set smaller, to stay on one line of the ribbon.
+        text->setFontSize(std::clamp(3.7f / (0.62f * static_cast<float>(film.title.size())), 0.26f, 0.36f));
+      }
       text->setColor(Color::fromRgba8(58, 40, 96, static_cast<std::uint8_t>(255 * alpha * grow)));
       text->setVerticalAlignment(VerticalAlignment::Middle);
       text->gameObject().transform().setLocalPosition({0, y + 0.02f, 0});

@@ -67,7 +67,7 @@ class FilmScreen : public Component {
   // The pictures the stage draws, held while it shows.
   std::shared_ptr<const Sprite> white_, scenery_, plate_, ribbon_, vise_, shaft_;
   std::shared_ptr<const SpriteSheet> pieces_, classicPieces_, mascot_, stars_, firework_, ceiling_;
-  Actor sky_, backdrop_, ceilingPlate_, ceilingShaft_, tobb_, goodie_, captionPlate_, ribbonActor_, fade_, dim_;
+  Actor backdrop_, ceilingPlate_, ceilingShaft_, tobb_, goodie_, captionPlate_, ribbonActor_, fade_, dim_;
   std::array<Actor, kActors> actors_{};
   std::array<Actor, kEffects> effects_{};
   std::array<Ref<TextRenderer>, 2> zs_{};

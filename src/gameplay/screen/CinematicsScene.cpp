@@ -107,7 +107,7 @@ void CinematicsScene::Build(Scene& scene) {
   cam.transform().setLocalPosition({0, 0, -10});
   auto& camera = cam.AddComponent<Camera>();
   camera.setDepth(CinematicsCamera::kDepth);
-  camera.setClears(false);
+  camera.setBackgroundColor(Color::fromRgba8(12, 10, 24));
   camera.setCullingMask(1u << CinematicsCamera::kLayer);
   cam.AddComponent<CinematicsCamera>();
 
