@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Log.h"
 #include "gameplay/StoryScreenFixture.h"
 #include "gameplay/modes/Story.h"
+#include "gameplay/modes/StoryQuest.h"
 #include "gameplay/screen/CinematicsCamera.h"
 #include "store/PlayerPrefsEx.h"
 #include "ui/SpriteText.h"
@@ -222,6 +224,18 @@ TEST_F(CinematicsTest, AFilmThatCannotPlayEndsItsChapter) {
     world.UnloadAllScenes();
     step();
     analytics.clear();
+  }
+}
+
+// The story quest's home page shows the chapter picture of the level.
+TEST_F(CinematicsTest, EveryLevelHasItsChapterPicture) {
+  for (const auto& [level, path] : {std::pair{0, "StoryQuest/Cinematic00"}, std::pair{62, "StoryQuest/Cinematic09"},
+                                    std::pair{303, "StoryQuest/Cinematic14"}}) {
+    PlayerData::setStoryQuestLevel(level);
+    const auto picture = StoryQuest::Instance().GetBgSprite();
+    ASSERT_NE(picture, nullptr) << level;
+    EXPECT_EQ(picture, Resources::getSprite(path));
+    EXPECT_EQ(picture->worldSize(), (Vec2{5.4f, 9.6f}));
   }
 }
 
