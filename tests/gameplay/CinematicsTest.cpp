@@ -227,6 +227,17 @@ TEST_F(CinematicsTest, AFilmThatCannotPlayEndsItsChapter) {
   }
 }
 
+// Leaving the app during the chapter before a game's first round saves no game: there is none
+// to resume yet, and the next start begins the level.
+TEST_F(CinematicsTest, LeavingDuringTheFirstChapterSavesNoGame) {
+  atQuestLevel(3, -1);
+  start(GameModeEnum::StoryQuest);
+  ASSERT_NE(playingFilm(), nullptr);
+  world.sendApplicationPause(true);
+  world.sendApplicationQuit();
+  EXPECT_FALSE(GameManager::HasValidSave());
+}
+
 // The story quest's home page shows the chapter picture of the level.
 TEST_F(CinematicsTest, EveryLevelHasItsChapterPicture) {
   for (const auto& [level, path] : {std::pair{0, "StoryQuest/Cinematic00"}, std::pair{62, "StoryQuest/Cinematic09"},

@@ -553,7 +553,11 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnApplicationQuit() { saveOnLeavingForeground(); }
 
 void GameManager::saveOnLeavingForeground() {
-  if (state == GameState::Play || state == GameState::GameOver || state == GameState::Pause) SaveBoard(true);
+  // A chapter shown before the screen's first round leaves nothing to save: a save then would
+  // resume into the end of a round never played.
+  const bool noRoundYet = waitingForMovie && gameplayManagerArray.empty();
+  if (!noRoundYet && (state == GameState::Play || state == GameState::GameOver || state == GameState::Pause))
+    SaveBoard(true);
   RealTimeDatabaseManager::instance().WriteNewUser();
 }
 
