@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "AdPlaceholderPresenter.h"
 #include "SocialAvatars.h"
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
+#include "art/StoryArt.h"
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
 #include "core/Services.h"
@@ -21,8 +23,10 @@
 #include "frontend/DemoScene.h"
 #include "gameplay/board/ZibboSetVariables.h"
 #include "gameplay/modes/GameSetup.h"
+#include "gameplay/screen/CinematicsScene.h"
 #include "gameplay/screen/GameManager.h"
 #include "gameplay/screen/GameScene.h"
+#include "gameplay/screen/InstructionsScene.h"
 #include "gameplay/screen/bonusCongrats.h"
 #include "online/cloud/CloudStartup.h"
 #include "online/cloud/RealTimeDatabaseManager.h"
@@ -41,6 +45,16 @@ std::optional<std::int64_t> wholeNumber(const std::string& text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+std::optional<GameModeEnum> modeNamed(const std::string& name) {
+  static const std::pair<const char*, GameModeEnum> kModes[] = {
+      {"classic", GameModeEnum::Classic},   {"timeattack", GameModeEnum::TimeAttack},
+      {"puzzle", GameModeEnum::Puzzle},     {"story", GameModeEnum::Story},
+      {"tutorial", GameModeEnum::Tutorial}, {"storyquest", GameModeEnum::StoryQuest}};
+  for (const auto& [text, mode] : kModes)
+    if (name == text) return mode;
+  return std::nullopt;
 }
 
 // The game the app starts with, and the one a return to the menus starts: a saved game to
@@ -63,11 +77,10 @@ void setUpFirstGame(const AppOptions& options, bool resumeSavedGame) {
   std::uint32_t seed = 0;
   const auto& game = options.gameOptions;
   if (auto it = game.find("mode"); it != game.end()) {
-    if (it->second == "timeattack")
-      mode = GameModeEnum::TimeAttack;
-    else if (it->second == "puzzle")
-      mode = GameModeEnum::Puzzle;
-    else if (it->second != "classic")
+    const auto named = modeNamed(it->second);
+    if (named)
+      mode = *named;
+    else
       log::warning("start: unknown --mode " + it->second + "; playing Classic");
   }
   if (auto it = game.find("difficulty"); it != game.end()) {
@@ -137,6 +150,8 @@ void bootstrap(App& app) {
     variables.energy100XPosition = values.energy100XPosition;
   });
   sound.join();
+  // The story's pictures and films are made when a screen first asks for them.
+  StoryArt::registerAll();
   // The painting's scratch canvases are gone; hand their pages back rather than keep them.
   malloc_trim(0);
   world.registerScene("Title", [](Scene& scene) {
@@ -169,6 +184,8 @@ void bootstrap(App& app) {
 
   world.registerScene(DemoScene::kName, &DemoScene::Build);
   world.registerScene(GameScene::kName, &GameScene::Build);
+  world.registerScene(CinematicsScene::kName, &CinematicsScene::Build);
+  world.registerScene(InstructionsScene::kName, &InstructionsScene::Build);
   // Until the menus exist, a return to the menus starts the next game straight away.
   for (const char* menu : {"Top Level Menu", "MainSlidingMenu"})
     world.registerScene(menu, [options = app.options()](Scene& scene) {

@@ -1,5 +1,6 @@
 #include "art/Canvas.h"
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -25,6 +26,31 @@ void Canvas::draw(const Canvas& source, int x, int y, float opacity, Blend blend
     for (int sx = sx0; sx < sx1; ++sx)
       if (from[sx].a > 0.0f) blendInto(to[sx], from[sx], opacity, blend);
   }
+}
+
+void Canvas::drawScaled(const Canvas& source, float centreX, float centreY, float scale, float opacity) {
+  if (!(scale > 0.0f)) return;
+  const float scx = static_cast<float>(source.width_) * 0.5f, scy = static_cast<float>(source.height_) * 0.5f;
+  const auto sample = [&source](int x, int y) {
+    if (x < 0 || y < 0 || x >= source.width_ || y >= source.height_) return PremulColor{};
+    return source.at(x, y);
+  };
+  // Only the pixels the scaled picture can reach, a pixel of slack round them.
+  const int x0 = std::max(0, static_cast<int>(std::floor(centreX - (scx + 1.0f) * scale)) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(centreY - (scy + 1.0f) * scale)) - 1);
+  const int x1 = std::min(width_, static_cast<int>(std::ceil(centreX + (scx + 1.0f) * scale)) + 1);
+  const int y1 = std::min(height_, static_cast<int>(std::ceil(centreY + (scy + 1.0f) * scale)) + 1);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const float sx = (static_cast<float>(x) + 0.5f - centreX) / scale + scx - 0.5f;
+      const float sy = (static_cast<float>(y) + 0.5f - centreY) / scale + scy - 0.5f;
+      const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+      const float fx = sx - static_cast<float>(ix), fy = sy - static_cast<float>(iy);
+      const PremulColor top = PremulColor::lerp(sample(ix, iy), sample(ix + 1, iy), fx);
+      const PremulColor bottom = PremulColor::lerp(sample(ix, iy + 1), sample(ix + 1, iy + 1), fx);
+      const PremulColor p = PremulColor::lerp(top, bottom, fy);
+      if (p.a > 0.0f) blendInto(at(x, y), p, opacity, Blend::Over);
+    }
 }
 
 void Canvas::grain(float amount, float scale, std::uint32_t seed) {

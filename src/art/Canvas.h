@@ -74,6 +74,9 @@ class Canvas {
 
   // Draws another canvas with its top-left at (x, y).
   void draw(const Canvas& source, int x, int y, float opacity = 1.0f, Blend blend = Blend::Over);
+  // Draws another canvas `scale` times its size with its centre at (centreX, centreY),
+  // sampled bilinearly.
+  void drawScaled(const Canvas& source, float centreX, float centreY, float scale, float opacity = 1.0f);
   // Multiplies colour (not alpha) by 1 + amount × noise, for paper or stone grain.
   void grain(float amount, float scale, std::uint32_t seed);
 

@@ -17,27 +17,6 @@ namespace {
 using namespace sdf;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Draws `source` centred on `target`, `scale` times its size, with bilinear sampling.
-void drawScaled(Canvas& target, const Canvas& source, float scale, float opacity = 1.0f) {
-  const float tcx = static_cast<float>(target.width()) * 0.5f, tcy = static_cast<float>(target.height()) * 0.5f;
-  const float scx = static_cast<float>(source.width()) * 0.5f, scy = static_cast<float>(source.height()) * 0.5f;
-  const auto sample = [&source](int x, int y) {
-    if (x < 0 || y < 0 || x >= source.width() || y >= source.height()) return PremulColor{};
-    return source.at(x, y);
-  };
-  for (int y = 0; y < target.height(); ++y)
-    for (int x = 0; x < target.width(); ++x) {
-      const float sx = (static_cast<float>(x) + 0.5f - tcx) / scale + scx - 0.5f;
-      const float sy = (static_cast<float>(y) + 0.5f - tcy) / scale + scy - 0.5f;
-      const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
-      const float fx = sx - static_cast<float>(x0), fy = sy - static_cast<float>(y0);
-      const PremulColor top = PremulColor::lerp(sample(x0, y0), sample(x0 + 1, y0), fx);
-      const PremulColor bottom = PremulColor::lerp(sample(x0, y0 + 1), sample(x0 + 1, y0 + 1), fx);
-      const PremulColor p = PremulColor::lerp(top, bottom, fy);
-      if (p.a > 0.0f) Canvas::blendInto(target.at(x, y), p, opacity, Blend::Over);
-    }
-}
-
 StrokeLettering::Style lettering(Gradient fill, float outline, float drop, bool across = false) {
   return {std::move(fill), across, Palette::ink(), outline, Palette::ink().withAlpha(0.45f), drop, 0.32f};
 }
@@ -199,7 +178,7 @@ Canvas EffectPainter::goodiePulse(GoodieTypes goodie, int step) {
            paint::Radial(Gradient(Palette::hex(0xFFF2A0, 0.9f), Palette::hex(0xFFC83A, 0)), C, C, r + 8.0f),
            Blend::Over, 1.0f, 0.35f * static_cast<float>(step));
   }
-  drawScaled(c, icon, k);
+  c.drawScaled(icon, static_cast<float>(c.width()) * 0.5f, static_cast<float>(c.height()) * 0.5f, k);
   return c;
 }
 

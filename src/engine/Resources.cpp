@@ -1,5 +1,6 @@
 #include "engine/Resources.h"
 
+#include <exception>
 #include <map>
 #include <stdexcept>
 
@@ -13,10 +14,21 @@ namespace {
 template <typename T>
 using Table = std::map<std::string, std::shared_ptr<const T>, std::less<>>;
 
+// A maker and what it last made, while that is alive.
+template <typename T>
+struct Made {
+  std::function<std::shared_ptr<const T>()> make;
+  std::weak_ptr<const T> last;
+};
+template <typename T>
+using Makers = std::map<std::string, Made<T>, std::less<>>;
+
 struct Tables {
   Table<Image> images;
   Table<Sprite> sprites;
   Table<SpriteSheet> sheets;
+  Makers<Sprite> spriteMakers;
+  Makers<VideoClip> films;
 };
 
 Tables& tables() {
@@ -29,18 +41,52 @@ const ResetHooks::Registrar resetResources("Resources", [] { Resources::clear();
 template <typename T>
 void put(Table<T>& table, std::string path, std::shared_ptr<const T> value, const char* operation) {
   if (path.empty() || !value) throw std::logic_error(operation);
-  table[std::move(path)] = std::move(value);
+  table[Resources::normalPath(path)] = std::move(value);
+}
+
+template <typename T, typename F>
+void putMaker(Makers<T>& makers, std::string path, F maker, const char* operation) {
+  if (path.empty() || !maker) throw std::logic_error(operation);
+  makers[Resources::normalPath(path)] = Made<T>{std::move(maker), {}};
+}
+
+template <typename T>
+std::shared_ptr<const T> made(Makers<T>& makers, const std::string& path, const char* kind) {
+  auto it = makers.find(path);
+  if (it == makers.end()) return nullptr;
+  if (auto alive = it->second.last.lock()) return alive;
+  std::shared_ptr<const T> value;
+  try {
+    value = it->second.make();
+  } catch (const std::exception& e) {
+    log::error(std::string("making the ") + kind + " \"" + path + "\" failed: " + e.what());
+    return nullptr;
+  }
+  if (!value) {
+    log::error(std::string("the ") + kind + " \"" + path + "\" could not be made");
+    return nullptr;
+  }
+  it->second.last = value;
+  return value;
 }
 
 template <typename T>
 std::shared_ptr<const T> look(const Table<T>& table, std::string_view path, const char* kind) {
-  auto it = table.find(path);
+  const std::string p = Resources::normalPath(path);
+  auto it = table.find(p);
   if (it != table.end()) return it->second;
-  log::warning(std::string("no ") + kind + " at \"" + std::string(path) + "\"");
+  log::warning(std::string("no ") + kind + " at \"" + p + "\"");
   return nullptr;
 }
 
 }  // namespace
+
+std::string Resources::normalPath(std::string_view path) {
+  std::string out(path);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
 
 void Resources::registerImage(std::string path, std::shared_ptr<const Image> image) {
   put(tables().images, std::move(path), std::move(image), "Resources:registerImage");
@@ -54,24 +100,59 @@ void Resources::registerSheet(std::string path, std::shared_ptr<const SpriteShee
   put(tables().sheets, std::move(path), std::move(sheet), "Resources:registerSheet");
 }
 
+void Resources::registerSpriteMaker(std::string path, SpriteMaker maker) {
+  putMaker(tables().spriteMakers, std::move(path), std::move(maker), "Resources:registerSpriteMaker");
+}
+
+void Resources::registerFilm(std::string path, FilmMaker maker) {
+  putMaker(tables().films, std::move(path), std::move(maker), "Resources:registerFilm");
+}
+
 std::shared_ptr<const Image> Resources::getImage(std::string_view path) { return look(tables().images, path, "image"); }
 
 std::shared_ptr<const Sprite> Resources::getSprite(std::string_view path) {
-  return look(tables().sprites, path, "sprite");
+  const std::string p = normalPath(path);
+  Tables& t = tables();
+  if (auto it = t.sprites.find(p); it != t.sprites.end()) return it->second;
+  if (t.spriteMakers.count(p) > 0) return made(t.spriteMakers, p, "picture");
+  log::warning("no sprite at \"" + p + "\"");
+  return nullptr;
 }
 
 std::shared_ptr<const SpriteSheet> Resources::getSheet(std::string_view path) {
   return look(tables().sheets, path, "sprite sheet");
 }
 
-bool Resources::hasImage(std::string_view path) { return tables().images.count(path) > 0; }
-bool Resources::hasSprite(std::string_view path) { return tables().sprites.count(path) > 0; }
-bool Resources::hasSheet(std::string_view path) { return tables().sheets.count(path) > 0; }
+std::shared_ptr<const VideoClip> Resources::getFilm(std::string_view path) {
+  const std::string p = normalPath(path);
+  if (tables().films.count(p) == 0) {
+    log::warning("no film at \"" + p + "\"");
+    return nullptr;
+  }
+  return made(tables().films, p, "film");
+}
+
+bool Resources::hasImage(std::string_view path) { return tables().images.count(normalPath(path)) > 0; }
+bool Resources::hasSprite(std::string_view path) {
+  const std::string p = normalPath(path);
+  return tables().sprites.count(p) > 0 || tables().spriteMakers.count(p) > 0;
+}
+bool Resources::hasSheet(std::string_view path) { return tables().sheets.count(normalPath(path)) > 0; }
+bool Resources::hasFilm(std::string_view path) { return tables().films.count(normalPath(path)) > 0; }
+
+std::vector<std::string> Resources::filmPaths() {
+  std::vector<std::string> out;
+  for (const auto& [path, maker] : tables().films) out.push_back(path);
+  return out;
+}
 
 void Resources::clear() {
-  tables().images.clear();
-  tables().sprites.clear();
-  tables().sheets.clear();
+  Tables& t = tables();
+  t.images.clear();
+  t.sprites.clear();
+  t.sheets.clear();
+  t.spriteMakers.clear();
+  t.films.clear();
 }
 
 }  // namespace zibbo

@@ -1,30 +1,49 @@
 #pragma once
-// Pictures by resource path ("Sets/1/zibbo red"), filled at start-up by the procedural art and
-// read by scenes and templates. Main thread only. A missing path reads as none, with a log line.
+// Pictures and films by resource path ("Sets/1/zibbo red"), read by scenes and templates. Most
+// pictures are painted at start-up; a path may instead name a maker that paints its picture
+// (or builds its film) when first asked for, kept only while someone holds it. Paths use "/";
+// a "\" reads as "/" too. Main thread only. A missing path reads as none, with a log line.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteSheet.h"
+#include "engine/VideoClip.h"
 
 namespace zibbo {
 
 class Resources {
  public:
+  using SpriteMaker = std::function<std::shared_ptr<const Sprite>()>;
+  using FilmMaker = std::function<std::shared_ptr<const VideoClip>()>;
+
   // Registering a path again replaces what it named; holders of the old one keep it.
   static void registerImage(std::string path, std::shared_ptr<const Image> image);
   static void registerSprite(std::string path, std::shared_ptr<const Sprite> sprite);
   static void registerSheet(std::string path, std::shared_ptr<const SpriteSheet> sheet);
+  // A picture made on demand; a registered sprite of the same path wins.
+  static void registerSpriteMaker(std::string path, SpriteMaker maker);
+  static void registerFilm(std::string path, FilmMaker maker);
 
   static std::shared_ptr<const Image> getImage(std::string_view path);
+  // Runs the path's maker when nothing made by it is alive; a maker that fails (no picture,
+  // or an exception) reads as none, logged.
   static std::shared_ptr<const Sprite> getSprite(std::string_view path);
   static std::shared_ptr<const SpriteSheet> getSheet(std::string_view path);
+  static std::shared_ptr<const VideoClip> getFilm(std::string_view path);
 
   static bool hasImage(std::string_view path);
   static bool hasSprite(std::string_view path);
   static bool hasSheet(std::string_view path);
+  static bool hasFilm(std::string_view path);
+  static std::vector<std::string> filmPaths();
+
+  // "\" to "/".
+  static std::string normalPath(std::string_view path);
 
   static void clear();
 };

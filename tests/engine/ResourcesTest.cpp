@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/Services.h"
@@ -44,10 +46,69 @@ TEST_F(ResourcesFixture, MissingPathsReadAsNoneWithALogLine) {
   EXPECT_THROW(Resources::registerSprite("x", nullptr), std::logic_error);
 }
 
+TEST_F(ResourcesFixture, ABackslashReadsAsASlash) {
+  auto sprite = Sprite::whole(image, 4);
+  Resources::registerSprite("StoryQuest\\Cinematic03", sprite);
+  EXPECT_EQ(Resources::getSprite("StoryQuest/Cinematic03"), sprite);
+  EXPECT_TRUE(Resources::hasSprite("StoryQuest\\Cinematic03"));
+  Resources::registerFilm("StoryQuest/films/Cinematic01", [] { return std::make_shared<const VideoClip>(); });
+  EXPECT_TRUE(Resources::hasFilm("StoryQuest\\films\\Cinematic01"));
+}
+
+// Made pictures and films live while someone holds them, and are made again after.
+TEST_F(ResourcesFixture, MakersRunWhenAskedAndTheirWorkIsKeptOnlyWhileHeld) {
+  int pictures = 0, films = 0;
+  Resources::registerSpriteMaker("Comics/page", [&] {
+    ++pictures;
+    return Sprite::whole(image, 4);
+  });
+  Resources::registerFilm("Films/one", [&] {
+    ++films;
+    auto clip = std::make_shared<VideoClip>();
+    clip->name = "one";
+    return clip;
+  });
+  EXPECT_TRUE(Resources::hasSprite("Comics/page"));
+  EXPECT_EQ(pictures, 0);  // nothing is made before it is asked for
+  auto held = Resources::getSprite("Comics/page");
+  EXPECT_EQ(Resources::getSprite("Comics/page"), held);
+  EXPECT_EQ(pictures, 1);
+  held.reset();
+  EXPECT_NE(Resources::getSprite("Comics/page"), nullptr);
+  EXPECT_EQ(pictures, 2);
+
+  auto film = Resources::getFilm("Films/one");
+  ASSERT_NE(film, nullptr);
+  EXPECT_EQ(film->name, "one");
+  EXPECT_EQ(Resources::getFilm("Films/one"), film);
+  EXPECT_EQ(films, 1);
+  EXPECT_EQ(Resources::filmPaths(), std::vector<std::string>{"Films/one"});
+
+  // A registered picture of the same path wins over the maker.
+  auto fixed = Sprite::whole(image, 8);
+  Resources::registerSprite("Comics/page", fixed);
+  EXPECT_EQ(Resources::getSprite("Comics/page"), fixed);
+}
+
+TEST_F(ResourcesFixture, AMakerThatFailsReadsAsNoneWithALogLine) {
+  log::Capture capture;
+  Resources::registerSpriteMaker("Broken/picture",
+                                 []() -> std::shared_ptr<const Sprite> { throw std::runtime_error("out of paint"); });
+  Resources::registerFilm("Broken/film", [] { return std::shared_ptr<const VideoClip>(); });
+  EXPECT_EQ(Resources::getSprite("Broken/picture"), nullptr);
+  EXPECT_EQ(Resources::getFilm("Broken/film"), nullptr);
+  EXPECT_EQ(Resources::getFilm("Films/none"), nullptr);
+  EXPECT_TRUE(capture.contains("making the picture \"Broken/picture\" failed: out of paint"));
+  EXPECT_TRUE(capture.contains("the film \"Broken/film\" could not be made"));
+  EXPECT_TRUE(capture.contains("no film at \"Films/none\""));
+}
+
 TEST_F(ResourcesFixture, TheResetHookEmptiesTheRegistry) {
   Resources::registerImage("a", image);
+  Resources::registerFilm("f", [] { return std::make_shared<const VideoClip>(); });
   ResetHooks::resetAll();
   EXPECT_FALSE(Resources::hasImage("a"));
+  EXPECT_FALSE(Resources::hasFilm("f"));
 }
 
 TEST(Sprite, RectanglesMustLieInTheImage) {

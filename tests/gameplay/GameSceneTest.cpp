@@ -67,8 +67,9 @@ TEST_F(GameSceneTest, EveryObjectFoundByNameIsThere) {
                                             "pause panel/button instructions"};
   for (const std::string& path : pausePaths) EXPECT_NE(pause->Find(path), nullptr) << path;
 
-  // Its presence would stop the play screen's frame step.
-  EXPECT_EQ(find("Instruction Manager"), nullptr);
+  // The how-to-play overlay waits hidden: an active one would stop the play screen's frame step.
+  EXPECT_NE(find("Instruction Manager"), nullptr);
+  EXPECT_EQ(world.Find("Instruction Manager"), nullptr);
 }
 
 TEST_F(GameSceneTest, ObjectsCarryTheComponentsTheirUsersExpect) {

@@ -19,9 +19,6 @@ namespace zibbo {
 
 class Sprite;
 
-// How a chapter is shown by the cinematics scene.
-enum class CinematicMode : std::int32_t { SpriteMode = 0, VideoMode = 1 };
-
 class StoryQuest {
  public:
   static constexpr std::int32_t PUZZLE_BOARD_TYPE = 0;

@@ -33,9 +33,12 @@
 #include "gameplay/modes/Story.h"
 #include "gameplay/modes/StoryQuest.h"
 #include "gameplay/modes/Tutorial.h"
+#include "gameplay/screen/CinematicManager.h"
 #include "gameplay/screen/CountDownAnimation.h"
 #include "gameplay/screen/GameCompleteManager.h"
+#include "gameplay/screen/InstructionManager_Addin.h"
 #include "gameplay/screen/PausePanel.h"
+#include "gameplay/screen/TutorialMessage.h"
 #include "online/AnalyticsComponent.h"
 #include "online/ads/AdmobManager.h"
 #include "online/cloud/RealTimeDatabaseManager.h"
@@ -200,6 +203,7 @@ void GameManager::subscribeToEvents() {
   subscriptions_.push_back(ads.OnAdClosedEvent.subscribe([this] { onAdHandled(); }));
   subscriptions_.push_back(ads.OnAdRewardedEvent.subscribe([] { log::info("ads: reward earned on the play screen"); }));
   subscriptions_.push_back(ads.OnRewardBasedVideoAdClosedEvent.subscribe([] {}));
+  subscriptions_.push_back(InstructionManager_Addin::onRemoveInstructions.subscribe([this] { UnpauseGame(); }));
   subscriptions_.push_back(GameInventory::onCurrencyBalanceChangedEvent.subscribe([](std::int32_t) {}));
   subscribedToEvents = true;
 }
@@ -282,11 +286,9 @@ void GameManager::RunGame() {
   ShowTapToFireToolTip();
 }
 
-// The prompts of a round start whose panels exist: the laser-aim award and the pause tip.
+// At most one prompt a round start: a lesson's tip, else the laser-aim award or the pause tip.
 void GameManager::roundStartPrompt() {
-  if (options_->mode == GameModeEnum::StoryQuest || options_->mode == GameModeEnum::Tutorial) {
-    if (TutorialMsgPanel) return;
-  }
+  if (showLessonTip()) return;
   if (laserAimMode_ == LaserAimModes::AWARDED && !PlayerData::LaserAimAwarded() &&
       (PlayerData::NumberOfSessions() >= RemoteConfigSettings::NumOfSessionsToReceiveLaser() ||
        gameStats_->gamesWonInARow >= RemoteConfigSettings::GamesWonInARowToReceiveLaser())) {
@@ -303,6 +305,27 @@ void GameManager::roundStartPrompt() {
     });
     PlayerData::setFirstTimeHowToPauseShown(true);
   }
+}
+
+bool GameManager::showLessonTip() {
+  TutorialMessage* tip = tutorialMessage();
+  const bool quest = options_->mode == GameModeEnum::StoryQuest && tip && storyQuest->ShouldShowTutorialMsg();
+  const bool lesson = options_->mode == GameModeEnum::Tutorial && tip;
+  if (!quest && !lesson) return false;
+  Ref<GameManager> self(this);
+  TutorialMessage::onDismissed = [self] {
+    if (GameManager* gm = self.get()) gm->HandleTutorialMessageClosedCallback();
+  };
+  if (quest)
+    tip->ShowTutorialMessagePanel(storyQuest);
+  else
+    tip->ShowTutorialMessagePanel(tutorial_.get());
+  return true;
+}
+
+TutorialMessage* GameManager::tutorialMessage() const {
+  GameObject* panel = TutorialMsgPanel.get();
+  return panel ? panel->GetComponent<TutorialMessage>() : nullptr;
 }
 
 void GameManager::setBorderText() {
@@ -435,6 +458,8 @@ void GameManager::playState() {
     return;
   }
   if (backPressed()) {
+    if (options_->mode == GameModeEnum::Tutorial)
+      if (TutorialMessage* tip = tutorialMessage()) tip->hideTutorialMessagePanel();
     state = GameState::Pause;
     HideGamePlayElements();
     PausePanel::TurnOn();
@@ -539,7 +564,11 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnApplicationQuit() { saveOnLeavingForeground(); }
 
 void GameManager::saveOnLeavingForeground() {
-  if (state == GameState::Play || state == GameState::GameOver || state == GameState::Pause) SaveBoard(true);
+  // A chapter shown before the screen's first round leaves nothing to save: a save then would
+  // resume into the end of a round never played.
+  const bool noRoundYet = waitingForMovie && gameplayManagerArray.empty();
+  if (!noRoundYet && (state == GameState::Play || state == GameState::GameOver || state == GameState::Pause))
+    SaveBoard(true);
   RealTimeDatabaseManager::instance().WriteNewUser();
 }
 
@@ -553,12 +582,26 @@ void GameManager::PlayStoryMovie(bool increaseToNextPhase) {
   }
   waitingForMovie = true;
   storyMovieDone = false;
+  Ref<GameManager> self(this);
+  CinematicManager::callback = [self] {
+    if (GameManager* gm = self.get()) gm->OnMovieCompleted();
+  };
+  CinematicManager::index = story_->phase;
   LoadingAnimation::ShowAnimation();
-  if (world().hasScene("Cinematics"))
-    world().LoadSceneAsync("Cinematics", LoadSceneMode::Additive);
-  else
-    storyMovieDone = true;  // no films in this build: the chapter is over at once
+  loadCinematics();
   StartCoroutine(WaitOnMovie());
+}
+
+void GameManager::loadCinematics() {
+  if (world().hasScene(CinematicManager::kSceneName)) {
+    world().LoadSceneAsync(CinematicManager::kSceneName, LoadSceneMode::Additive);
+    return;
+  }
+  // Without the scene the chapter cannot show; the game goes on rather than wait for ever.
+  log::error("GameManager: no scene \"Cinematics\"; chapter " + TextFormat::integer(CinematicManager::index) +
+             " is skipped");
+  CinematicManager::Mode = CinematicManager::CinematicMode::SpriteMode;
+  if (auto done = CinematicManager::callback) done();
 }
 
 Routine GameManager::WaitOnMovie() {
@@ -576,12 +619,15 @@ void GameManager::PlayStoryQuestMovie(bool goBackToMenu) {
   HideGamePlayElements();
   storyQuestMovieDone = false;
   waitingForMovie = true;
-  PlayerData::setLastCinematicIndexPlayed(storyQuest->CinematicManagerIndex());
+  Ref<GameManager> self(this);
+  CinematicManager::callback = [self] {
+    if (GameManager* gm = self.get()) gm->OnStoryQuestMovieCompleted();
+  };
+  CinematicManager::index = storyQuest->CinematicManagerIndex();
+  PlayerData::setLastCinematicIndexPlayed(CinematicManager::index);
+  CinematicManager::Mode = storyQuest->GetCinematicMode();
   LoadingAnimation::ShowAnimation();
-  if (world().hasScene("Cinematics"))
-    world().LoadSceneAsync("Cinematics", LoadSceneMode::Additive);
-  else
-    storyQuestMovieDone = true;
+  loadCinematics();
   StartCoroutine(WaitOnStoryQuestMovie(goBackToMenu));
 }
 

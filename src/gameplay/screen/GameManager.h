@@ -39,6 +39,7 @@ class StoryQuest;
 class StyleBonus;
 class TouchGesturesSimplified;
 class Tutorial;
+class TutorialMessage;
 
 class GameManager : public Component, public GameManagerInterface {
  public:
@@ -89,6 +90,8 @@ class GameManager : public Component, public GameManagerInterface {
   void PlayStoryQuestMovie(bool goBackToMenu);
   void OnMovieCompleted() { storyMovieDone = true; }
   void OnStoryQuestMovieCompleted() { storyQuestMovieDone = true; }
+  // The end of a lesson's tip: nothing more happens then.
+  void HandleTutorialMessageClosedCallback() {}
   void CompleteTutorial();
   void onAdHandled();
   void returnToMenus();
@@ -260,6 +263,10 @@ class GameManager : public Component, public GameManagerInterface {
   bool backPressed() const;
   std::uint32_t roundSeed();
   void roundStartPrompt();
+  // A Tutorial round's or a story-quest lesson's tip, when the scene has a tip panel.
+  bool showLessonTip();
+  TutorialMessage* tutorialMessage() const;
+  void loadCinematics();
   Routine WaitOnMovie();
   Routine WaitOnStoryQuestMovie(bool goBackToMenu);
   void saveOnLeavingForeground();

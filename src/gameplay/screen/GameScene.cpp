@@ -38,7 +38,9 @@
 #include "gameplay/screen/CountDownAnimation.h"
 #include "gameplay/screen/GameCompleteManager.h"
 #include "gameplay/screen/GameManager.h"
+#include "gameplay/screen/InstructionManager_Addin.h"
 #include "gameplay/screen/PausePanel.h"
+#include "gameplay/screen/TutorialMessage.h"
 #include "gameplay/screen/bonusCongrats.h"
 #include "online/ads/rewardedVideoOffer.h"
 #include "profile/GameInventory.h"
@@ -601,7 +603,8 @@ void pausePanel(Scene& scene) {
 
   button(p, "button instructions", "How to play", "button blue", {3.0f, 0.62f}, {0, -1.0f}, [pp] {
     if (pp) pp->OnButtonInstructions();
-    TobbPanel::Show("Drag to aim, tap to fire. Match three or more to burst them!", [] {});
+    PausePanel::TurnOff();
+    InstructionManager_Addin::Show();
   });
 
   // The aim line's switches; the panel hides them when this game has no laser aim.
@@ -746,6 +749,7 @@ void GameScene::Build(Scene& scene) {
   root.gameObject().AddComponent<FixedUIRootWidth>();
   LoadingAnimation::Create(root.gameObject());
   GameObject* messagePanel = RateUsMessage::Instantiate(root.gameObject());
+  InstructionManager_Addin::Create(root.gameObject());
 
   GameObject& controller = scene.CreateObject("Game Manager");
   auto& manager = controller.AddComponent<GameManager>();
@@ -783,6 +787,7 @@ void GameScene::Build(Scene& scene) {
   rewardedVideoOffer& offerPanel = rewardedVideoOffer::Create(offer);
   offerPanel.gameManager = &manager;
   manager.RewardedVideoOfferPanel = &offerPanel.gameObject();
+  manager.TutorialMsgPanel = &TutorialMessage::Create(root.gameObject(), manager).gameObject();
 }
 
 }  // namespace zibbo
