@@ -13,7 +13,6 @@
 #include "core/Settings.h"
 #include "core/UrlEscape.h"
 #include "engine/DataFolder.h"
-#include "engine/ImageDecoder.h"
 #include "engine/Scene.h"
 #include "engine/Web.h"
 #include "frontend/PanelWorld.h"
@@ -25,23 +24,13 @@
 #include "services/FakeHttpClient.h"
 #include "services/FakeMessaging.h"
 #include "support/TempDir.h"
+#include "support/TextImageDecoder.h"
 #include "ui/UiButton.h"
 #include "ui/UiImage.h"
 #include "ui/UiText.h"
 
 namespace zibbo {
 namespace {
-
-// "WxH" is a W by H picture.
-class SizeDecoder final : public ImageDecoder {
- public:
-  std::optional<Image> decode(std::span<const std::uint8_t> bytes) const override {
-    const std::string s(bytes.begin(), bytes.end());
-    const auto x = s.find('x');
-    if (x == std::string::npos || x == 0) return std::nullopt;
-    return Image(std::stoi(s.substr(0, x)), std::stoi(s.substr(x + 1)));
-  }
-};
 
 PushMessage message(PushMessage::Data data, bool opened = false) {
   PushMessage m;
@@ -95,7 +84,7 @@ class PushMessagesTest : public test::PanelWorld {
   test::TempDir temp;
   DataFolder data;
   FakeHttpClient http;
-  SizeDecoder decoder;
+  test::TextImageDecoder decoder;
   Web web;
   Ref<bonusCongrats> congrats;
 };
