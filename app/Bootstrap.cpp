@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "AdPlaceholderPresenter.h"
+#include "OpenScene.h"
+#include "PushRouter.h"
 #include "SocialAvatars.h"
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
@@ -113,14 +115,7 @@ LinkForwarder& linkForwarder() {
   return forwarder;
 }
 
-bonusCongrats* openScenePanel() {
-  const World* world = World::current();
-  const Scene* scene = world ? world->activeScene() : nullptr;
-  if (!scene) return nullptr;
-  for (GameObject* root : scene->rootObjects())
-    if (auto* panel = root->GetComponentInChildren<bonusCongrats>(FindInactive::Include)) return panel;
-  return nullptr;
-}
+bonusCongrats* openScenePanel() { return findInOpenScene<bonusCongrats>(); }
 
 void forwardLinks() {
   DynamicLinkManager& links = DynamicLinkManager::instance();
@@ -177,6 +172,7 @@ void bootstrap(App& app) {
   // From the first frame's queue on, after the first scene is built: the links the app was
   // opened with then find its panel.
   Services::get<MainThreadQueue>().post(&forwardLinks);
+  Services::get<MainThreadQueue>().post(&PushRouter::start);
 
   // The local ad service's placeholder adverts, over every scene.
   AdPlaceholderPresenter::Create(world);

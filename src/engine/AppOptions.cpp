@@ -111,6 +111,11 @@ constexpr std::array kOptions = {
              o.links.push_back(v);
              return true;
            }},
+    Option{"push", "FILE", "open the game from the push message in that JSON file, as if its notification was tapped",
+           [](AppOptions& o, const std::string& v, std::string&) {
+             o.pushFile = v;
+             return true;
+           }},
     // The game's own: handed to it as they stand.
     Option{"mode", "classic|timeattack|puzzle|story|tutorial|storyquest", "the game to start (default classic)"},
     Option{"difficulty", "0-4", "its difficulty, Child to Evil (default 2, Medium)"},

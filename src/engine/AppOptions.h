@@ -41,6 +41,8 @@ struct AppOptions {
   std::optional<Rect> safeAreaInsets;
   // Links to open once the app has started, as if the player had opened them (--link URL).
   std::vector<std::string> links;
+  // A push message the app was opened from, as its notification (--push FILE).
+  std::string pushFile;
   std::map<std::string, std::string> gameOptions;  // "--mode classic" → {"mode", "classic"}
 
   // Nothing on a malformed line; `error` says what was wrong.

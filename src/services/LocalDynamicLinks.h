@@ -1,18 +1,17 @@
 #pragma once
 // The desktop's dynamic links: a link given on the command line is opened with the app, and
 // every file dropped into the inbox folder's "links" holds one more, opened once and then
-// removed. A file that holds no URL moves to the inbox's "rejected" folder. Files whose name
-// starts with '.', and empty files made in the last two seconds, are still being written and
-// wait. A background thread looks at the folder.
+// removed. A file that holds no URL moves to the inbox's "rejected" folder (InboxFolder says
+// which files wait). A background thread looks at the folder.
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "services/DynamicLinks.h"
+#include "services/InboxFolder.h"
 
 namespace zibbo {
 
@@ -38,20 +37,17 @@ class LocalDynamicLinks final : public DynamicLinks {
   // rejected) and removed, in name order. Returns how many links were delivered.
   std::size_t scanInbox();
 
-  std::filesystem::path linksFolder() const { return inbox_ / "links"; }
-  std::filesystem::path rejectedFolder() const { return inbox_ / "rejected"; }
+  std::filesystem::path linksFolder() const { return inbox_.folder(); }
+  std::filesystem::path rejectedFolder() const { return inbox_.rejectedFolder(); }
 
  private:
   void deliver(const Listener& listener, const std::string& url);
-  void reject(const std::filesystem::path& file, const std::string& why);
 
-  const std::filesystem::path inbox_;
   std::mutex mutex_;
   Listener listener_;
   std::vector<std::string> held_;
   std::mutex scanMutex_;
-  // Files that could not be removed: opening them again would repeat a grant.
-  std::set<std::filesystem::path> stuck_;
+  InboxFolder inbox_;
   std::unique_ptr<SerialWorker> watcher_;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/Web.h"
 #include "services/FakeHttpClient.h"
 #include "support/TempDir.h"
+#include "support/TextImageDecoder.h"
 
 namespace zibbo {
 namespace {
@@ -30,17 +31,6 @@ void writeFile(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
 }
-
-// "WxH" becomes a W by H image; anything else is not a picture.
-class TextImageDecoder final : public ImageDecoder {
- public:
-  std::optional<Image> decode(std::span<const std::uint8_t> bytes) const override {
-    const std::string s(bytes.begin(), bytes.end());
-    const auto x = s.find('x');
-    if (x == std::string::npos || x == 0) return std::nullopt;
-    return Image(std::stoi(s.substr(0, x)), std::stoi(s.substr(x + 1)));
-  }
-};
 
 class WebTest : public ::testing::Test {
  protected:
@@ -176,7 +166,7 @@ TEST_F(WebTest, TextureRequests) {
     EXPECT_EQ(r.error, "refused: no picture decoder is registered");
     EXPECT_TRUE(capture.contains("no picture decoder"));
   }
-  TextImageDecoder decoder;
+  test::TextImageDecoder decoder;
   ScopedService<ImageDecoder> registered(&decoder);
   WebOptions texture;
   texture.texture = true;

@@ -30,6 +30,7 @@
 #include "services/LocalCloudApp.h"
 #include "services/LocalCloudAuth.h"
 #include "services/LocalDynamicLinks.h"
+#include "services/LocalMessaging.h"
 #include "services/LocalRealtimeDatabase.h"
 #include "services/LocalRemoteConfigService.h"
 #include "services/LocalSocialNetwork.h"
@@ -42,6 +43,7 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 App::~App() {
   shutdown();
   dynamicLinks_.reset();  // its watcher reports into the queue
+  messaging_.reset();     // so does its own
   web_.reset();           // before the queue and the data folder it uses
   world_.reset();
   remoteConfig_.reset();  // before the clock
@@ -128,6 +130,10 @@ bool App::init() {
   auto links = std::make_unique<LocalDynamicLinks>(dir / "inbox");
   for (const std::string& url : options_.links) links->openAtStart(url);
   dynamicLinks_ = std::move(links);
+  // Push messages: the one the app was opened from, and those dropped into the inbox.
+  auto messaging = std::make_unique<LocalMessaging>(dir, *queue_);
+  if (!options_.pushFile.empty()) messaging->openedFromNotification(options_.pushFile);
+  messaging_ = std::move(messaging);
   social_ = std::make_unique<LocalSocialNetwork>(dir, *queue_);
   clips_ = std::make_unique<AudioClipRegistry>();
   audio_ = SdlMixerAudioBackend::open();
@@ -176,6 +182,7 @@ void App::registerServices() {
   Services::provide<RealtimeDatabase>(database_.get());
   Services::provide<AdMediationService>(ads_.get());
   Services::provide<DynamicLinks>(dynamicLinks_.get());
+  Services::provide<Messaging>(messaging_.get());
   Services::provide<SocialNetwork>(social_.get());
   Services::provide<World>(world_.get());
 }

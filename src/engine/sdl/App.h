@@ -28,6 +28,7 @@ class HttpClient;
 class ImageDecoder;
 class KeyValueStore;
 class MainThreadQueue;
+class Messaging;
 class RandomSource;
 class RealtimeDatabase;
 class RemoteConfigService;
@@ -92,6 +93,7 @@ class App {
   std::unique_ptr<RealtimeDatabase> database_;
   std::unique_ptr<AdMediationService> ads_;
   std::unique_ptr<DynamicLinks> dynamicLinks_;
+  std::unique_ptr<Messaging> messaging_;
   std::unique_ptr<SocialNetwork> social_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SdlDisplay> display_;

@@ -540,3 +540,63 @@ void VRXUtils::drawRewardedVideoOfferMessage(LinkParameters& parameters, rewarde
 }
 
 }  // namespace zibbo
+
+// Push messages -----------------------------------------------------------------------------------
+
+#include "core/Settings.h"
+#include "engine/GameObject.h"
+#include "frontend/panels/RateUsMessage.h"
+#include "services/Messaging.h"
+
+namespace zibbo {
+
+std::string VRXUtils::FollowPage() {
+  const Settings* settings = Services::find<Settings>();
+  return settings ? settings->getString(Settings::kFollowPage, DEFAULT_FOLLOW_PAGE) : std::string(DEFAULT_FOLLOW_PAGE);
+}
+
+void VRXUtils::handleFCMMessageReceived(Messaging* /*sender*/, const PushMessage* message,
+                                        bonusCongrats* bonusCongratsPanel) {
+  if (!message) return;
+  const bool opened = message->notificationOpened;
+  std::string campaign;
+  if (const std::string* deeplink = message->value("deeplink")) {
+    LinkParameters parameters = GetParams(*deeplink);
+    if (const std::string* target = value(parameters, "target_url"))
+      parameters = GetParams(UrlEscape::urlDecode(*target));
+    if (const std::string* tag = value(parameters, "campaign")) campaign = *tag;
+    // A message that comes while the game is open is only reported.
+    if (opened)
+      handleDeepLink(parameters, bonusCongratsPanel,
+                     parameters.contains(PARAM_EXPIRATION_DATE) && parameters.contains(PARAM_PROMO_CODE), false, true);
+  }
+  AnalyticsComponent::GotPushNotification(campaign, opened, message->from, message->collapseKey, message->messageId);
+}
+
+void VRXUtils::handleFCMSilentMessageReceived(Messaging* /*sender*/, const PushMessage* message,
+                                              GameObject* rateUsMessagePanel,
+                                              std::shared_ptr<const Sprite> imageSprite) {
+  if (!message || !rateUsMessagePanel) return;
+  RateUsMessage* panel = rateUsMessagePanel->GetComponent<RateUsMessage>();
+  if (!panel) return;
+  const auto text = [&](std::string_view key, std::string_view absent = {}) {
+    const std::string* v = message->value(key);
+    return v ? *v : std::string(absent);
+  };
+  struct Button {
+    std::string text, actionType, url, textColorHex, background;
+  };
+  const std::string follow = FollowPage();
+  const auto button = [&](std::string_view n) {
+    const std::string key = "button" + std::string(n);
+    return Button{text(key + "Text"), text(key + "ActionType"), text(key + "URL", follow),
+                  text(key + "TextColorHex", "127835FF"), text(key + "BGColor", "yellow")};
+  };
+  const Button b1 = button("1"), b2 = button("2");
+  if (!panel->ShowCustomMessageThatOpensURL(text("title"), text("description"), b1.text, b1.actionType, b1.url,
+                                            b1.textColorHex, b1.background, b2.text, b2.actionType, b2.url,
+                                            b2.textColorHex, b2.background, std::move(imageSprite)))
+    log::warning("push: a silent message is not shown");
+}
+
+}  // namespace zibbo

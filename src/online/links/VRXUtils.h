@@ -5,6 +5,7 @@
 // parameter carries a whole link encrypted.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stack>
 #include <string>
@@ -15,8 +16,12 @@
 namespace zibbo {
 
 class GameManager;
+class GameObject;
 class DynamicLinks;
+class Messaging;
+class Sprite;
 class bonusCongrats;
+struct PushMessage;
 struct ReceivedDynamicLink;
 
 // A link's parameters, also the bonus dictionary of a grant: text keys, compared exactly, to
@@ -119,6 +124,21 @@ class VRXUtils {
   // failure shows the expired message.
   static void handleDynamicLinkReceived(DynamicLinks* sender, const ReceivedDynamicLink* received,
                                         bonusCongrats* bonusCongratsPanel);
+
+  // Push messages ----------------------------------------------------------------------------
+  // The page a silent message's button opens when it names none: "followPage" of the
+  // settings, else the game's own page.
+  static constexpr std::string_view DEFAULT_FOLLOW_PAGE = "https://www.zibbo.example.com/";
+  static std::string FollowPage();
+  // An ordinary message: its "deeplink" (or the link in its "target_url") is executed when the
+  // player opened the app through it; every message is reported.
+  static void handleFCMMessageReceived(Messaging* sender, const PushMessage* message,
+                                       bonusCongrats* bonusCongratsPanel);
+  // A silent message, shown in the message panel on `rateUsMessagePanel` with the picture;
+  // nothing without a panel. Its texts show as typed and its buttons open only web and store
+  // pages.
+  static void handleFCMSilentMessageReceived(Messaging* sender, const PushMessage* message,
+                                             GameObject* rateUsMessagePanel, std::shared_ptr<const Sprite> imageSprite);
 
   VRXUtils() = delete;
 
