@@ -73,7 +73,7 @@ bonusCongrats& bonusPanel(Scene& scene) {
                                        Vec2{0, 0});
   bonusCongrats& panel = bonusCongrats::Create(anchor, kPanelOrder);
   // Everything of the panel on its layer, which only the panel camera draws.
-  DrawOrder::assign(anchor, kPanelOrder, Self::kPanelLayer);
+  DrawOrder::assign(panel.gameObject(), kPanelOrder, Self::kPanelLayer);
   return panel;
 }
 

@@ -282,11 +282,12 @@ SettingsPopup& SettingsPopup::Create(GameObject& uiParent) {
   iconOn(forward.gameObject(), "Icons/arrow right", {40, 40});
   popup.MusicTrackForwardButton = &forward;
 
-  caption(frame, "aim caption", "Aiming", {-150, -436}, 200);
-  UiButton& aim = textButton(frame, "AimControlsButton", "button yellow", "", {96, -436}, {300, 80});
+  // The label's small capitals are a fixed size: the button is as wide as the row.
+  UiButton& aim = textButton(frame, "AimControlsButton", "button yellow", "", {0, -436}, {460, 86});
   popup.AimControlsButton = &aim;
   popup.AimControlsText = PanelParts::labelOf(aim);
-  PanelParts::labelOf(aim)->setFontSize(34);
+  PanelParts::labelOf(aim)->setFontSize(62);
+  PanelParts::labelOf(aim)->setShrinkToFit(0);
 
   caption(frame, "pieces caption", "Pieces", {-150, -530}, 200);
   UiButton& pieces = textButton(frame, "ZibboSetButton", "button yellow", "New", {96, -530}, {300, 80});

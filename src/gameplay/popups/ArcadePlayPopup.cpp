@@ -219,7 +219,7 @@ ArcadePlayPopup& ArcadePlayPopup::Create(GameObject& uiParent) {
   // Hidden from the start: the popup binds its buttons when it first shows.
   o.SetActive(false);
   PanelParts::cover(o);
-  UiImage& frameImage = PanelParts::frame(o, "panel", {560, 720});
+  UiImage& frameImage = PanelParts::frame(o, "panel", {560, 650});
   GameObject& frame = frameImage.gameObject();
   auto& popup = o.AddComponent<ArcadePlayPopup>();
   popup.PopupContainer = &frame;
@@ -230,9 +230,9 @@ ArcadePlayPopup& ArcadePlayPopup::Create(GameObject& uiParent) {
   popup.GameTypeTitleText = &title;
   popup.DismissButton = &PanelParts::closeButton(frame);
 
-  caption(frame, "difficulty caption", "Difficulty", -158);
+  caption(frame, "difficulty caption", "Difficulty", -150);
   UiButton& chooser = PanelParts::button(frame, "DifficultyButton", "", {250, 84});
-  placed(chooser.gameObject(), {0.5f, 1}, {0, -228}, {250, 84});
+  placed(chooser.gameObject(), {0.5f, 1}, {0, -220}, {250, 84});
   if (UiImage* face = PanelParts::backgroundOf(chooser)) face->setColor(Color::clear());
   for (int d = 0; d < 5; ++d) {
     const auto difficulty = static_cast<DifficultyEnum>(d);
@@ -249,7 +249,7 @@ ArcadePlayPopup& ArcadePlayPopup::Create(GameObject& uiParent) {
   for (const auto& [name, x, icon] : {std::tuple{"DifficultyLeftButton", -190.0f, "Icons/arrow left"},
                                       std::tuple{"DifficultyRightButton", 190.0f, "Icons/arrow right"}}) {
     UiButton& arrow = PanelParts::button(frame, name, "button blue", {84, 84});
-    placed(arrow.gameObject(), {0.5f, 1}, {x, -228}, {84, 84});
+    placed(arrow.gameObject(), {0.5f, 1}, {x, -220}, {84, 84});
     UiImage& mark = UiBuilder::Image(arrow.gameObject(), "arrow", "");
     mark.setSprite(PanelParts::picture(icon));
     mark.setBorder({});
@@ -258,19 +258,19 @@ ArcadePlayPopup& ArcadePlayPopup::Create(GameObject& uiParent) {
     (x < 0 ? popup.DifficultyLeftButton : popup.DifficultyRightButton) = &arrow;
   }
 
-  caption(frame, "boosters caption", "Take boosters along", -330);
+  caption(frame, "boosters caption", "Take boosters along", -306);
   const std::array<const char*, 3> pictures{"Goodies/BOMB_BOOSTER", "Goodies/WILDCARD_BOOSTER",
                                             "Goodies/JOKER_BOOSTER"};
   for (std::size_t i = 0; i < kSlots.size(); ++i) {
     const BoosterSlot::Parts parts = BoosterSlot::Create(frame, std::string(kPreGameBoosters[i].storageName),
-                                                         pictures[i], {(static_cast<float>(i) - 1.0f) * 150, 6}, 124);
+                                                         pictures[i], {(static_cast<float>(i) - 1.0f) * 150, -66}, 124);
     popup.*kSlots[i].button = parts.button;
     popup.*kSlots[i].check = parts.check;
     popup.*kSlots[i].count = parts.count;
   }
 
   UiButton& play = PanelParts::button(frame, "PlayButton", "button green", {300, 100});
-  placed(play.gameObject(), {0.5f, 0}, {0, 96}, {300, 100});
+  placed(play.gameObject(), {0.5f, 0}, {0, 84}, {300, 100});
   PanelParts::labelOf(play)->setText("Play");
   popup.PlayButton = &play;
   return popup;
