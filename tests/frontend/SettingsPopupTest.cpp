@@ -106,8 +106,8 @@ TEST_F(Settings, TheLevelControlSetsALevelOfTheQuestAndRestartsItsChapter) {
     int level;
   };
   open();
-  for (const Case& c : {Case{"abc", 0}, Case{"", 0}, Case{"12", 12}, Case{" 40 ", 40}, Case{"500", 303},
-                        Case{"-5", 0}, Case{"99999999999", 303}}) {
+  for (const Case& c : {Case{"abc", 0}, Case{"", 0}, Case{"12", 12}, Case{" 40 ", 40}, Case{"500", 303}, Case{"-5", 0},
+                        Case{"99999999999", 303}}) {
     SCOPED_TRACE(c.text);
     PlayerData::setStoryQuestLevel(77);
     PlayerPrefsEx::SetInt("storyQPhase", 3);

@@ -75,18 +75,48 @@ TEST_F(PreGamePopups, TheStoryPopupFollowsTheLevelsBoosterRules) {
   const Rules belowUnlock = StoryQuest::Instance().GetBoostersAllowed();
   const auto B = GoodieTypes::BOMB_BOOSTER, W = GoodieTypes::WILDCARD_BOOSTER;
   const std::vector<RulesCase> cases{
-      {"a level-21 record", belowUnlock, 1, {true, true, true}, {{B, "Boosters unlock at level 23"}}, {true, true, true},
+      {"a level-21 record",
+       belowUnlock,
+       1,
+       {true, true, true},
+       {{B, "Boosters unlock at level 23"}},
+       {true, true, true},
        false},
-      {"a total of one", total(1), 1, {false, false, false},
-       {{B, ""}, {W, "Only 1 boosters allowed on this level"}}, {false, true, true}, true},
-      {"a total of one, the bomb taken back", total(1), 1, {false, false, false}, {{B, ""}, {B, ""}},
-       {false, false, false}, false},
-      {"a total of none", total(0), 1, {true, true, true}, {{B, "No boosters allowed on this level"}},
-       {true, true, true}, false},
-      {"a total of one, no bomb owned", total(1), 0, {false, false, false}, {{B, "You're out of Bombs"}},
-       {false, true, true}, false},
-      {"no bomb allowed", noBomb(), 1, {true, false, false}, {{B, "You can't use Bombs on this level"}},
-       {true, false, false}, false},
+      {"a total of one",
+       total(1),
+       1,
+       {false, false, false},
+       {{B, ""}, {W, "Only 1 boosters allowed on this level"}},
+       {false, true, true},
+       true},
+      {"a total of one, the bomb taken back",
+       total(1),
+       1,
+       {false, false, false},
+       {{B, ""}, {B, ""}},
+       {false, false, false},
+       false},
+      {"a total of none",
+       total(0),
+       1,
+       {true, true, true},
+       {{B, "No boosters allowed on this level"}},
+       {true, true, true},
+       false},
+      {"a total of one, no bomb owned",
+       total(1),
+       0,
+       {false, false, false},
+       {{B, "You're out of Bombs"}},
+       {false, true, true},
+       false},
+      {"no bomb allowed",
+       noBomb(),
+       1,
+       {true, false, false},
+       {{B, "You can't use Bombs on this level"}},
+       {true, false, false},
+       false},
   };
   PlayerData::setStoryQuestLevel(30);
   enter();
@@ -171,8 +201,8 @@ TEST_F(PreGamePopups, TheArcadePopupTakesAnyBoostersItsPlayerOwns) {
   closePanel();
   setBoosters(2, 1, 1);
   arcade().setGoodieCounters();
-  for (auto press : {&ArcadePlayPopup::OnBombButton, &ArcadePlayPopup::OnWildCardButton,
-                     &ArcadePlayPopup::OnRowbuilderButton})
+  for (auto press :
+       {&ArcadePlayPopup::OnBombButton, &ArcadePlayPopup::OnWildCardButton, &ArcadePlayPopup::OnRowbuilderButton})
     (arcade().*press)();
   EXPECT_TRUE(arcade().bombSelected && arcade().WildCardSelected && arcade().RowbuilderSelected);
 

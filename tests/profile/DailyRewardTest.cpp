@@ -60,8 +60,8 @@ TEST_F(DailyRewardTest, EachDrawGrantsItsRewardFromTheTableOfTheLives) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetHooks::resetAll();
-    for (const char* goodie : {"bomb", "wildcard", "joker", "danger_bar", "push_roof", "bomb_booster", "joker_booster",
-                               "wildcard_booster"})
+    for (const char* goodie :
+         {"bomb", "wildcard", "joker", "danger_bar", "push_roof", "bomb_booster", "joker_booster", "wildcard_booster"})
       GameInventory::updateGoodiesInPlayerData(goodie, 0);
     PlayerData::setCoinBalance(0);
     PlayerData::setStoryQuestLevel(c.level);
