@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SocialAvatars.h"
-#include "engine/DataFolder.h"
-#include "engine/ImageDecoder.h"
-#include "engine/Web.h"
-#include "engine/sdl/SdlImageDecoder.h"
+#include "StandIns.h"
 #include "frontend/MenuWorld.h"
 #include "frontend/menu/GameOfTheDayPanel.h"
 #include "online/scores/DailyGameLeaderboard.h"
@@ -20,11 +16,8 @@
 #include "online/scores/GameStateManager.h"
 #include "online/scores/LeaderboardEntry.h"
 #include "online/scores/Leaderboards.h"
-#include "services/FakeHttpClient.h"
 #include "services/LocalRealtimeDatabase.h"
-#include "services/LocalSocialNetwork.h"
 #include "store/PlayerPrefsEx.h"
-#include "support/TempDir.h"
 #include "ui/HorizontalScrollSnap.h"
 #include "ui/RectTransform.h"
 #include "ui/UiButton.h"
@@ -38,37 +31,16 @@ class MenuLeaderboardStandIn : public test::MenuWorld {
  protected:
   static constexpr const char* kToday = "20260310";
 
-  MenuLeaderboardStandIn()
-      : folder(dir.path()),
-        localSocial(dir.path(), queue),
-        database(dir / "cloud.sqlite", queue, LocalRealtimeDatabase::Options{true, std::chrono::milliseconds(0)}),
-        web(std::make_unique<Web>(http, queue, folder)) {
-    EXPECT_TRUE(SocialAvatars::writeMissing(folder));
-    database.setSignedInUserId("cloud-user-1");
-    Services::provide<DataFolder>(&folder);
-    Services::provide<SocialNetwork>(&localSocial);
-    Services::provide<RealtimeDatabase>(&database);
-    Services::provide<ImageDecoder>(&decoder);
-    Services::provide<Web>(web.get());
-  }
-
   ~MenuLeaderboardStandIn() override {
     world.reset();
     ResetHooks::resetAll();
-    web.reset();
-    queue.clear();
-    Services::provide<Web>(nullptr);
-    Services::provide<ImageDecoder>(nullptr);
-    Services::provide<DataFolder>(nullptr);
   }
 
   // Frames until `done`, each waiting first for the stand-ins' workers and the web requests.
   bool runUntil(const std::function<bool()>& done) {
     for (int frame = 0; frame < 300; ++frame) {
       if (done()) return true;
-      localSocial.waitForIdle();
-      database.waitForIdle();
-      web->waitIdle();
+      local.waitIdle();
       frames(1);
     }
     return done();
@@ -88,17 +60,12 @@ class MenuLeaderboardStandIn : public test::MenuWorld {
     return out;
   }
 
-  test::TempDir dir;
-  DataFolder folder;
-  LocalSocialNetwork localSocial;
-  LocalRealtimeDatabase database;
-  FakeHttpClient http;
-  SdlImageDecoder decoder;
-  std::unique_ptr<Web> web;
+  test::StandIns local{queue};
+  LocalRealtimeDatabase& database = local.database;
 };
 
 TEST_F(MenuLeaderboardStandIn, LogInOnTheDailyPagePostAScoreAndSeeTheRowsWithPictures) {
-  localSocial.waitForIdle();
+  local.social.waitForIdle();
   PlayerPrefsEx::SetInt("last_menu_page", 0);
   enter();
   ASSERT_EQ(the<HorizontalScrollSnap>().CurrentPage(), 0);

@@ -127,19 +127,13 @@ ArcadePanel& ArcadePanel::Create(RectTransform& page) {
     about.setWrap(false);
     about.setShrinkToFit(15);
     about.gameObject().GetComponent<RectTransform>()->stretch(130, 14, 20, 86);
-    UiImage& icon = UiBuilder::Image(button.gameObject(), "icon", "");
-    icon.setSprite(PanelParts::picture(mode.icon));
-    icon.setBorder({});
-    icon.setPreserveAspect(true);
+    UiImage& icon = PanelParts::icon(button.gameObject(), "icon", mode.icon);
     icon.gameObject().GetComponent<RectTransform>()->place({0, 0.5f}, {0.5f, 0.5f}, {72, 4}, {100, 100});
     if (std::string_view(mode.name) != "HighScoresButton") {
       UiImage& lock = UiBuilder::Fill(button.gameObject(), "lock", Color{0.08f, 0.05f, 0.16f, 0.7f});
       lock.setSprite(UiSkin::disc());
       lock.gameObject().GetComponent<RectTransform>()->place({0, 0.5f}, {0.5f, 0.5f}, {72, 4}, {96, 96});
-      UiImage& padlock = UiBuilder::Image(lock.gameObject(), "padlock", "");
-      padlock.setSprite(PanelParts::picture("Icons/lock"));
-      padlock.setBorder({});
-      padlock.setPreserveAspect(true);
+      UiImage& padlock = PanelParts::icon(lock.gameObject(), "padlock", "Icons/lock");
       padlock.gameObject().GetComponent<RectTransform>()->stretch(18, 18, 18, 18);
       (std::string_view(mode.name) == "ClassicPlayButton" ? panel.ClassicLock : panel.TimeAttackLock) =
           &lock.gameObject();

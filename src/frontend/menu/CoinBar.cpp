@@ -33,10 +33,7 @@ CoinBar& CoinBar::Create(GameObject& uiParent) {
   pill.setSprite(UiSkin::roundedRect());
   pill.setBorder(UiImage::Border::all(UiSkin::kRoundedBorder), 1.4f);
   GameObject& o = pill.gameObject();
-  UiImage& coin = UiBuilder::Image(o, "coin", "");
-  coin.setSprite(PanelParts::picture("Icons/coin"));
-  coin.setBorder({});
-  coin.setPreserveAspect(true);
+  UiImage& coin = PanelParts::icon(o, "coin", "Icons/coin");
   coin.gameObject().GetComponent<RectTransform>()->place({0, 0.5f}, {0.5f, 0.5f}, {30, 0}, {74, 74});
   UiText& label = UiBuilder::Text(o, "creditLabel", "0", 32, Color::white());
   label.setBold(true);

@@ -123,10 +123,7 @@ GameOfTheDayPanel& GameOfTheDayPanel::Create(RectTransform& page, DailyGameLeade
                                             std::tuple{"tomorrow", 194.0f, "Icons/arrow right", false}}) {
     UiButton& arrow = PanelParts::button(dates, name, "button blue", {72, 72});
     arrow.gameObject().GetComponent<RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {72, 72});
-    UiImage& mark = UiBuilder::Image(arrow.gameObject(), "arrow", "");
-    mark.setSprite(PanelParts::picture(icon));
-    mark.setBorder({});
-    mark.setPreserveAspect(true);
+    UiImage& mark = PanelParts::icon(arrow.gameObject(), "arrow", icon);
     mark.gameObject().GetComponent<RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {40, 40});
     arrow.onClick().AddListener([selectorRef, back = back] {
       AudioManager::PlayButtonClick();

@@ -74,10 +74,7 @@ LifeBar& LifeBar::Create(GameObject& uiParent) {
   auto& whole = o.AddComponent<UiButton>();
   whole.setTargetGraphic(&pill);
 
-  UiImage& heart = UiBuilder::Image(o, "heart", "");
-  heart.setSprite(PanelParts::picture("Icons/life"));
-  heart.setBorder({});
-  heart.setPreserveAspect(true);
+  UiImage& heart = PanelParts::icon(o, "heart", "Icons/life");
   heart.gameObject().GetComponent<RectTransform>()->place({0, 0.5f}, {0.5f, 0.5f}, {34, 0}, {84, 84});
   UiText& count = UiBuilder::Text(heart.gameObject(), "LivesLeftText", "5", 34, Color::white());
   count.setBold(true);
@@ -94,10 +91,7 @@ LifeBar& LifeBar::Create(GameObject& uiParent) {
   UiImage& disc = UiBuilder::Fill(plusObject, "disc", Color::fromRgba8(60, 190, 90));
   disc.setSprite(UiSkin::disc());
   disc.setRaycastTarget(true);
-  UiImage& mark = UiBuilder::Image(plusObject, "plus", "");
-  mark.setSprite(PanelParts::picture("Icons/plus"));
-  mark.setBorder({});
-  mark.setPreserveAspect(true);
+  UiImage& mark = PanelParts::icon(plusObject, "plus", "Icons/plus");
   mark.gameObject().GetComponent<RectTransform>()->stretch(10, 10, 10, 10);
   auto& plus = plusObject.AddComponent<UiButton>();
   plus.setTargetGraphic(&disc);

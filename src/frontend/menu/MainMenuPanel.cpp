@@ -37,10 +37,7 @@ MainMenuPanel& MainMenuPanel::Create(GameObject& uiParent) {
   UiImage& frameImage = PanelParts::frame(o, "panel", {560, 690});
   GameObject& frame = frameImage.gameObject();
 
-  UiImage& tobb = UiBuilder::Image(frame, "mascot", "");
-  tobb.setSprite(PanelParts::picture("Tobb/still"));
-  tobb.setBorder({});
-  tobb.setPreserveAspect(true);
+  UiImage& tobb = PanelParts::icon(frame, "mascot", "Tobb/still");
   tobb.gameObject().GetComponent<RectTransform>()->place({0.5f, 1}, {0.5f, 0.5f}, {0, -10}, {170, 170});
   UiText& title = PanelParts::heading(frame, "title", 48);
   title.setText("Welcome to Zibbo!");
@@ -58,10 +55,7 @@ MainMenuPanel& MainMenuPanel::Create(GameObject& uiParent) {
     UiImage& badge = UiBuilder::Fill(frame, "badge", Color::fromRgba8(0, 155, 207));
     badge.setSprite(UiSkin::disc());
     badge.gameObject().GetComponent<RectTransform>()->place({0, 1}, {0.5f, 0.5f}, {80, y}, {84, 84});
-    UiImage& icon = UiBuilder::Image(badge.gameObject(), "icon", "");
-    icon.setSprite(PanelParts::picture(line.icon));
-    icon.setBorder({});
-    icon.setPreserveAspect(true);
+    UiImage& icon = PanelParts::icon(badge.gameObject(), "icon", line.icon);
     icon.gameObject().GetComponent<RectTransform>()->stretch(16, 16, 16, 16);
     UiText& text = PanelParts::body(frame, "line", 27);
     text.setText(line.text);

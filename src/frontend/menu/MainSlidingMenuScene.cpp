@@ -100,10 +100,7 @@ TopBar topBar(GameObject& safe, SettingsPopup& settings) {
   UiImage& face = UiBuilder::Fill(gear, "face", Color{0, 0, 0, 0.35f});
   face.setSprite(UiSkin::disc());
   face.setRaycastTarget(true);
-  UiImage& icon = UiBuilder::Image(gear, "icon", "");
-  icon.setSprite(PanelParts::picture("Icons/settings"));
-  icon.setBorder({});
-  icon.setPreserveAspect(true);
+  UiImage& icon = PanelParts::icon(gear, "icon", "Icons/settings");
   icon.gameObject().GetComponent<RectTransform>()->stretch(12, 12, 12, 12);
   auto& button = gear.AddComponent<UiButton>();
   button.setTargetGraphic(&face);

@@ -114,10 +114,7 @@ MainStoryQuestPanel& MainStoryQuestPanel::Create(RectTransform& page) {
 
   MenuText::Heading(p, "logo", "Zibbo", 124, -86);
   MenuText::Caption(p, "subtitle", "Story Quest", 34, -176);
-  UiImage& tobb = UiBuilder::Image(p, "mascot", "");
-  tobb.setSprite(PanelParts::picture("Tobb/still"));
-  tobb.setBorder({});
-  tobb.setPreserveAspect(true);
+  UiImage& tobb = PanelParts::icon(p, "mascot", "Tobb/still");
   tobb.gameObject().GetComponent<RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 96}, {300, 300});
 
   UiButton& level = PanelParts::button(p, "LevelPlayButton", "button green", {420, 150});
@@ -134,10 +131,7 @@ MainStoryQuestPanel& MainStoryQuestPanel::Create(RectTransform& page) {
   UiText* rewardLabel = PanelParts::labelOf(reward);
   rewardLabel->setText("Daily Reward");
   rewardLabel->gameObject().GetComponent<RectTransform>()->stretch(96, 10, 20, 0);
-  UiImage& gift = UiBuilder::Image(reward.gameObject(), "gift", "");
-  gift.setSprite(PanelParts::picture("Icons/gift"));
-  gift.setBorder({});
-  gift.setPreserveAspect(true);
+  UiImage& gift = PanelParts::icon(reward.gameObject(), "gift", "Icons/gift");
   gift.gameObject().GetComponent<RectTransform>()->place({0, 0.5f}, {0.5f, 0.5f}, {64, 4}, {76, 76});
   reward.gameObject().SetActive(false);
   auto& daily = p.AddComponent<DailyReward>();

@@ -66,10 +66,7 @@ MoreGamesPanel& MoreGamesPanel::Create(RectTransform& page) {
     const Card& c = cards[i];
     UiImage& card = UiBuilder::Image(p, std::string(c.name) + " card", "panel");
     card.gameObject().GetComponent<RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, c.y}, {500, 150});
-    UiImage& icon = UiBuilder::Image(card.gameObject(), "icon", "");
-    icon.setSprite(PanelParts::picture(c.icon));
-    icon.setBorder({});
-    icon.setPreserveAspect(true);
+    UiImage& icon = PanelParts::icon(card.gameObject(), "icon", c.icon);
     icon.gameObject().GetComponent<RectTransform>()->place({0, 0.5f}, {0.5f, 0.5f}, {76, 0}, {104, 104});
     UiText& title = PanelParts::heading(card.gameObject(), "title", 36);
     title.setText(c.title);

@@ -97,10 +97,7 @@ NavigationPanel& NavigationPanel::Create(GameObject& uiParent, float height) {
     rt.setOffsets({0, 0}, {0, 0});
     UiImage& hit = UiBuilder::Fill(b, "hit", Color::clear());
     hit.setRaycastTarget(true);
-    UiImage& icon = UiBuilder::Image(b, "icon", "");
-    icon.setSprite(PanelParts::picture(page.icon));
-    icon.setBorder({});
-    icon.setPreserveAspect(true);
+    UiImage& icon = PanelParts::icon(b, "icon", page.icon);
     icon.gameObject().GetComponent<RectTransform>()->place({0.5f, 1}, {0.5f, 1}, {0, -height * 0.1f},
                                                            {height * 0.5f, height * 0.5f});
     UiText& label = UiBuilder::Text(b, "label", page.label, height * 0.22f, Color::white());

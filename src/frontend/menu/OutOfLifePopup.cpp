@@ -138,10 +138,7 @@ OutOfLifePopup& OutOfLifePopup::Create(GameObject& uiParent) {
   UiText& title = PanelParts::heading(frame, "title", 50);
   title.setText("More lives");
   title.gameObject().GetComponent<RectTransform>()->place({0.5f, 1}, {0.5f, 0.5f}, {0, -70}, {420, 66});
-  UiImage& heart = UiBuilder::Image(frame, "heart", "");
-  heart.setSprite(PanelParts::picture("Icons/life"));
-  heart.setBorder({});
-  heart.setPreserveAspect(true);
+  UiImage& heart = PanelParts::icon(frame, "heart", "Icons/life");
   heart.gameObject().GetComponent<RectTransform>()->place({0.5f, 1}, {0.5f, 0.5f}, {0, -180}, {140, 140});
   UiText& text = PanelParts::body(frame, "text", 28);
   text.setText("Refill all your lives with coins, or watch a video for one more life.");
@@ -152,10 +149,7 @@ OutOfLifePopup& OutOfLifePopup::Create(GameObject& uiParent) {
   UiText* label = PanelParts::labelOf(refill);
   label->setText("Refill");
   label->gameObject().GetComponent<RectTransform>()->stretch(30, 10, 170, 0);
-  UiImage& coin = UiBuilder::Image(refill.gameObject(), "coin", "");
-  coin.setSprite(PanelParts::picture("Icons/coin"));
-  coin.setBorder({});
-  coin.setPreserveAspect(true);
+  UiImage& coin = PanelParts::icon(refill.gameObject(), "coin", "Icons/coin");
   coin.gameObject().GetComponent<RectTransform>()->place({1, 0.5f}, {0.5f, 0.5f}, {-136, 2}, {62, 62});
   UiText& price = UiBuilder::Text(refill.gameObject(), "price", "100", 40, PanelParts::kInk);
   price.setBold(true);

@@ -224,10 +224,7 @@ UiButton& textButton(GameObject& parent, std::string name, std::string_view skin
 }
 
 UiImage& iconOn(GameObject& parent, std::string_view path, Vec2 size) {
-  UiImage& icon = UiBuilder::Image(parent, "icon", "");
-  icon.setSprite(PanelParts::picture(path));
-  icon.setBorder({});
-  icon.setPreserveAspect(true);
+  UiImage& icon = PanelParts::icon(parent, "icon", path);
   icon.gameObject().GetComponent<RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, size);
   return icon;
 }

@@ -250,10 +250,7 @@ ArcadePlayPopup& ArcadePlayPopup::Create(GameObject& uiParent) {
                                       std::tuple{"DifficultyRightButton", 190.0f, "Icons/arrow right"}}) {
     UiButton& arrow = PanelParts::button(frame, name, "button blue", {84, 84});
     placed(arrow.gameObject(), {0.5f, 1}, {x, -220}, {84, 84});
-    UiImage& mark = UiBuilder::Image(arrow.gameObject(), "arrow", "");
-    mark.setSprite(PanelParts::picture(icon));
-    mark.setBorder({});
-    mark.setPreserveAspect(true);
+    UiImage& mark = PanelParts::icon(arrow.gameObject(), "arrow", icon);
     placed(mark.gameObject(), {0.5f, 0.5f}, {0, 2}, {46, 46});
     (x < 0 ? popup.DifficultyLeftButton : popup.DifficultyRightButton) = &arrow;
   }

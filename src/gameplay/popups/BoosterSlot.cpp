@@ -13,11 +13,7 @@ namespace zibbo {
 namespace {
 
 UiImage& picture(GameObject& parent, std::string name, std::string_view path, Vec2 anchor, Vec2 at, Vec2 size) {
-  UiImage& image = UiBuilder::Image(parent, std::move(name), "");
-  image.setSprite(PanelParts::picture(path));
-  image.setBorder({});
-  image.setColor(Color::white());
-  image.setPreserveAspect(true);
+  UiImage& image = PanelParts::icon(parent, std::move(name), path);
   image.gameObject().GetComponent<RectTransform>()->place(anchor, {0.5f, 0.5f}, at, size);
   return image;
 }
