@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "frontend/MenuWorld.h"
+#include "frontend/menu/GameOfTheDayButton.h"
 #include "frontend/menu/GameOfTheDayDateSelector.h"
 #include "frontend/menu/GameOfTheDayPanel.h"
+#include "frontend/menu/GameOfTheDayPanelResizeForiPhoneX.h"
 #include "frontend/menu/OutOfLifePopup.h"
 #include "gameplay/modes/GameSetup.h"
 #include "online/scores/GameOfTheDayScores.h"
@@ -165,6 +167,35 @@ TEST_F(DailyGamePage, AsksForTheScoresOnceADayOfSelections) {
   frames(2);
   EXPECT_FALSE(shown) << "a new day asks again";
   EXPECT_EQ(GameStateManager::CurrentGotdLeadeboardDate, "20260316");
+}
+
+TEST_F(DailyGamePage, ADailyButtonElsewhereIsThereOnlyWhileTheDailyGameIsOn) {
+  enter();
+  GameObject& holder = world->CreateObject("holder");
+  GameObject& b = world->CreateObject("daily button");
+  UiButton& button = b.AddComponent<UiButton>();
+  holder.SetActive(false);
+  auto& daily = holder.AddComponent<GameOfTheDayButton>();
+  daily.buttonGOD = &button;
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    remote.setActiveValue("GameOfTheDayOn", on ? "true" : "false");
+    holder.SetActive(true);
+    EXPECT_EQ(b.activeSelf(), on);
+    EXPECT_EQ(button.enabled(), on);
+    holder.SetActive(false);
+  }
+}
+
+TEST_F(DailyGamePage, ThePageCanFitTheScreensSafeArea) {
+  world->input().safeArea = Rect{0, 40, 540, 880};
+  GameObject& o = world->CreateObject("page");
+  o.SetActive(false);
+  auto& rect = o.AddComponent<RectTransform>();
+  o.AddComponent<GameOfTheDayPanelResizeForiPhoneX>().GameOfTheDayPanelRt = &rect;
+  o.SetActive(true);
+  EXPECT_EQ(rect.anchorMin(), (Vec2{0, 40.0f / 960}));
+  EXPECT_EQ(rect.anchorMax(), (Vec2{1, 920.0f / 960}));
 }
 
 }  // namespace
