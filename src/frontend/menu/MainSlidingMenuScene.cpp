@@ -122,6 +122,8 @@ void activateLeaderboardUntilStartUpExists(DailyGameLeaderboard& leaderboard) {
 void MainSlidingMenuScene::Build(Scene& scene) {
   World& world = scene.world();
   UiArtSkins::define();
+  // The menus' start-up makes it with the other persistent object; a scene entered without
+  // one still has its sounds.
   AudioManager::CreateIfMissing(world);
   // The controller is the first object, so it starts first and the pages' own page choices
   // (an unlock moving to its page) come after its start page.
