@@ -23,6 +23,7 @@
 #include "engine/World.h"
 #include "engine/sdl/App.h"
 #include "frontend/DemoScene.h"
+#include "frontend/menu/MainSlidingMenuScene.h"
 #include "gameplay/board/ZibboSetVariables.h"
 #include "gameplay/modes/GameSetup.h"
 #include "gameplay/screen/CinematicsScene.h"
@@ -182,12 +183,12 @@ void bootstrap(App& app) {
   world.registerScene(GameScene::kName, &GameScene::Build);
   world.registerScene(CinematicsScene::kName, &CinematicsScene::Build);
   world.registerScene(InstructionsScene::kName, &InstructionsScene::Build);
-  // Until the menus exist, a return to the menus starts the next game straight away.
-  for (const char* menu : {"Top Level Menu", "MainSlidingMenu"})
-    world.registerScene(menu, [options = app.options()](Scene& scene) {
-      setUpFirstGame(options, false);
-      scene.world().LoadScene(GameScene::kName);
-    });
+  world.registerScene(MainSlidingMenuScene::kName, &MainSlidingMenuScene::Build);
+  // Until the title screen exists, a return to it starts the next game straight away.
+  world.registerScene("Top Level Menu", [options = app.options()](Scene& scene) {
+    setUpFirstGame(options, false);
+    scene.world().LoadScene(GameScene::kName);
+  });
   if (!app.options().scene.empty()) {
     world.LoadScene(app.options().scene);
     return;

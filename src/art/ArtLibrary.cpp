@@ -12,6 +12,7 @@
 #include "art/IconPainter.h"
 #include "art/LauncherPainter.h"
 #include "art/MascotPainter.h"
+#include "art/MenuIconPainter.h"
 #include "art/ParallelJobs.h"
 #include "art/PiecePainter.h"
 #include "art/PieceSheetBuilder.h"
@@ -81,6 +82,7 @@ enum AtlasId {
   kMenu,
   kEffects,
   kPrompts,
+  kMenuIcons,
   kAtlasCount
 };
 struct AtlasSize {
@@ -95,7 +97,8 @@ constexpr std::array<AtlasSize, kAtlasCount> kAtlasSizes{{{1280, 420},
                                                           {1024, 400},
                                                           {900, 420},
                                                           {1024, 2048},
-                                                          {1024, 800}}};
+                                                          {1024, 800},
+                                                          {1024, 384}}};
 
 int launcherAtlas(ZibboSet set) { return set == ZibboSet::Classic ? kLauncher0 : kLauncher1; }
 int backgroundAtlas(ZibboSet set) { return set == ZibboSet::Classic ? kBackground0 : kBackground1; }
@@ -198,6 +201,13 @@ std::vector<Job> jobs() {
     items.push_back(item("Goodies/classic wildcard", IconPainter::classicWildcard(), kInterface));
     items.push_back(item("Icons/coin", IconPainter::coin(), kInterface));
     items.push_back(item("Icons/life", IconPainter::life(), kInterface));
+    return items;
+  });
+  // The sliding menu's icons, on an atlas of their own.
+  out.push_back([] {
+    std::vector<Item> items;
+    for (const auto& [path, paint] : MenuIconPainter::all())
+      items.push_back(item(std::string(path), paint(), kMenuIcons));
     return items;
   });
   // The message panel's ribbons and the rate-us prompt's pictures.
@@ -510,6 +520,7 @@ std::vector<std::string> ArtLibrary::spritePaths() {
              {"Goodies/classic stone", "Goodies/classic row builder", "Goodies/classic wildcard", "Icons/coin",
               "Icons/life", kMascotStillPath, "Menu/background", "Menu/fog blue", "Menu/fog red", kAimDotPath,
               kTapHandPath, "UI/ribbon free", "UI/ribbon video", "Prompts/enjoying", "Prompts/sorry", "Prompts/rate"});
+  for (const auto& [path, paint] : MenuIconPainter::all()) out.emplace_back(path);
   return out;
 }
 

@@ -1,6 +1,6 @@
 # Fails when a file includes a folder it must not know of: the board's rules and the modes
-# reach the play screen only through GameManagerInterface, and the layers below the game
-# never include the game's folders.
+# reach the play screen only through GameManagerInterface, the pre-game popups never reach it,
+# and the layers below the game never include the game's folders.
 #   cmake -DSOURCE_DIR=<root> -P CheckIncludes.cmake
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -23,7 +23,7 @@ function(check folders forbidden)
   set(violations "${violations}" PARENT_SCOPE)
 endfunction()
 
-check("src/gameplay/board;src/gameplay/modes" "gameplay/screen/")
+check("src/gameplay/board;src/gameplay/modes;src/gameplay/popups" "gameplay/screen/")
 check("src/core;src/store;src/services;src/engine;src/ui;src/art"
       "gameplay/|puzzles/|profile/|frontend/|online/")
 check("src/core;src/store;src/services;src/engine" "ui/|art/")

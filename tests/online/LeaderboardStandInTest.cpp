@@ -8,54 +8,26 @@
 #include <nlohmann/json.hpp>
 
 #include "LeaderboardWorld.h"
-#include "SocialAvatars.h"
-#include "engine/DataFolder.h"
-#include "engine/ImageDecoder.h"
-#include "engine/Web.h"
-#include "engine/sdl/SdlImageDecoder.h"
+#include "StandIns.h"
 #include "online/scores/GameStateManager.h"
-#include "services/FakeHttpClient.h"
 #include "services/LocalRealtimeDatabase.h"
 #include "services/LocalSocialNetwork.h"
-#include "support/TempDir.h"
 
 namespace zibbo {
 namespace {
 
 class LeaderboardStandIn : public test::LeaderboardWorld {
  protected:
-  LeaderboardStandIn()
-      : folder(dir.path()),
-        social(dir.path(), queue),
-        database(dir / "cloud.sqlite", queue, LocalRealtimeDatabase::Options{true, std::chrono::milliseconds(0)}),
-        web(std::make_unique<Web>(http, queue, folder)) {
-    EXPECT_TRUE(SocialAvatars::writeMissing(folder));
-    database.setSignedInUserId("cloud-user-1");
-    Services::provide<DataFolder>(&folder);
-    Services::provide<SocialNetwork>(&social);
-    Services::provide<RealtimeDatabase>(&database);
-    Services::provide<ImageDecoder>(&decoder);
-    Services::provide<Web>(web.get());
-  }
-
   ~LeaderboardStandIn() override {
-    // The scene's routines and handlers go before the services they use.
     world.reset();
     ResetHooks::resetAll();
-    web.reset();
-    queue.clear();
-    Services::provide<Web>(nullptr);
-    Services::provide<ImageDecoder>(nullptr);
-    Services::provide<DataFolder>(nullptr);
   }
 
   // Frames until `done`, each waiting first for the stand-ins' workers and the web requests.
   bool runUntil(const std::function<bool()>& done) {
     for (int frame = 0; frame < 300; ++frame) {
       if (done()) return true;
-      social.waitForIdle();
-      database.waitForIdle();
-      web->waitIdle();
+      local.waitIdle();
       queue.drain();
       world->step(1.0f / 60);
       world->endOfFrame();
@@ -63,13 +35,9 @@ class LeaderboardStandIn : public test::LeaderboardWorld {
     return done();
   }
 
-  test::TempDir dir;
-  DataFolder folder;
-  LocalSocialNetwork social;
-  LocalRealtimeDatabase database;
-  FakeHttpClient http;
-  SdlImageDecoder decoder;
-  std::unique_ptr<Web> web;
+  test::StandIns local{queue};
+  LocalSocialNetwork& social = local.social;
+  LocalRealtimeDatabase& database = local.database;
 };
 
 TEST_F(LeaderboardStandIn, ALoginAndAPostedScoreShowTheRowsWithPictures) {

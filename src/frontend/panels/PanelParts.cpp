@@ -55,6 +55,15 @@ UiText& PanelParts::body(GameObject& parent, std::string name, float size) {
   return t;
 }
 
+UiImage& PanelParts::icon(GameObject& parent, std::string name, std::string_view path) {
+  UiImage& image = UiBuilder::Image(parent, std::move(name), "");
+  image.setSprite(picture(path));
+  image.setBorder({});
+  image.setColor(Color::white());
+  image.setPreserveAspect(true);
+  return image;
+}
+
 UiButton& PanelParts::button(GameObject& parent, std::string name, std::string_view skin, Vec2 size) {
   return buttonOn(parent.CreateChild(std::move(name)), skin, size);
 }

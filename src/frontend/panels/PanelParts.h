@@ -32,6 +32,9 @@ class PanelParts {
   static UiImage& frame(GameObject& panel, std::string_view skin, Vec2 size);
   static UiText& heading(GameObject& parent, std::string name, float size);
   static UiText& body(GameObject& parent, std::string name, float size);
+  // The picture at a resource path, whole and in its own proportions, stretched over the
+  // parent until placed.
+  static UiImage& icon(GameObject& parent, std::string name, std::string_view path);
   // A button of that size: a "button face" picture child of the skin and a "label" child.
   static UiButton& button(GameObject& parent, std::string name, std::string_view skin, Vec2 size);
   // The same on an object of its own (a template's root).

@@ -1,0 +1,200 @@
+#include "frontend/menu/MainSlidingMenuScene.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "frontend/AudioManager.h"
+#include "frontend/FixedCameraWidth.h"
+#include "frontend/FixedUIRootWidth.h"
+#include "frontend/LoadingAnimation.h"
+#include "frontend/SafeArea.h"
+#include "frontend/UiArtSkins.h"
+#include "frontend/menu/ArcadePanel.h"
+#include "frontend/menu/CoinBar.h"
+#include "frontend/menu/GameOfTheDayPanel.h"
+#include "frontend/menu/LifeBar.h"
+#include "frontend/menu/MainController.h"
+#include "frontend/menu/MainMenuPanel.h"
+#include "frontend/menu/MainStoryQuestPanel.h"
+#include "frontend/menu/MoreGamesPanel.h"
+#include "frontend/menu/NavigationPanel.h"
+#include "frontend/menu/OutOfLifePopup.h"
+#include "frontend/menu/SettingsPopup.h"
+#include "frontend/menu/TopNavigationBar.h"
+#include "frontend/panels/PanelParts.h"
+#include "frontend/panels/PanelsShowcase.h"
+#include "gameplay/popups/ArcadePlayPopup.h"
+#include "gameplay/popups/StoryPlayPopup.h"
+#include "gameplay/screen/bonusCongrats.h"
+#include "online/scores/DailyGameLeaderboard.h"
+#include "profile/DailyReward.h"
+#include "ui/DrawOrder.h"
+#include "ui/HorizontalScrollSnap.h"
+#include "ui/RectTransform.h"
+#include "ui/ScreenPlacement.h"
+#include "ui/UiBuilder.h"
+#include "ui/UiButton.h"
+#include "ui/UiImage.h"
+#include "ui/UiRoot.h"
+#include "ui/UiSkin.h"
+
+namespace zibbo {
+
+namespace {
+
+using Self = MainSlidingMenuScene;
+constexpr int kPanelOrder = 700;
+
+void cameras(Scene& scene) {
+  GameObject& main = scene.CreateObject("Main Camera");
+  main.transform().setLocalPosition({0, 0, -10});
+  auto& camera = main.AddComponent<Camera>();
+  camera.setOrthographicSize(FixedCameraWidth::kBaseSize);
+  camera.setBackgroundColor(Color::fromRgba8(24, 14, 48));
+  camera.setCullingMask(camera.cullingMask() & ~(1u << Self::kPanelLayer));
+  main.AddComponent<FixedCameraWidth>();
+
+  // Over the UI: the bonus panel reads over the pages and popups it answers.
+  GameObject& top = scene.CreateObject("Panel Camera");
+  top.transform().setLocalPosition({0, 0, -10});
+  auto& panelCamera = top.AddComponent<Camera>();
+  panelCamera.setOrthographicSize(FixedCameraWidth::kBaseSize);
+  panelCamera.setDepth(UiRoot::kCameraDepth + 10);
+  panelCamera.setCullingMask(1u << Self::kPanelLayer);
+  panelCamera.setClears(false);
+  top.AddComponent<FixedCameraWidth>();
+}
+
+bonusCongrats& bonusPanel(Scene& scene) {
+  GameObject& anchor = scene.CreateObject("bonus congrats anchor");
+  anchor.setLayer(Self::kPanelLayer);
+  anchor.AddComponent<ScreenPlacement>(ScreenPlacement::Horizontal::Center, ScreenPlacement::Vertical::Middle,
+                                       Vec2{0, 0});
+  bonusCongrats& panel = bonusCongrats::Create(anchor, kPanelOrder);
+  // Everything of the panel on its layer, which only the panel camera draws.
+  DrawOrder::assign(panel.gameObject(), kPanelOrder, Self::kPanelLayer);
+  return panel;
+}
+
+struct TopBar {
+  Ref<UiImage> background;
+  Ref<LifeBar> lives;
+};
+
+TopBar topBar(GameObject& safe, SettingsPopup& settings) {
+  UiImage& background = UiBuilder::Fill(safe, "TopNavigationBar", Color::fromRgba8(58, 64, 71));
+  background.setRaycastTarget(true);
+  RectTransform& rt = *background.gameObject().GetComponent<RectTransform>();
+  rt.place({0.5f, 1}, {0.5f, 1}, {0, 0}, {0, Self::kTopBarHeight});
+  rt.setAnchors({0, 1}, {1, 1});
+  GameObject& bar = background.gameObject();
+
+  LifeBar& lives = LifeBar::Create(bar);
+  lives.gameObject().GetComponent<RectTransform>()->place({0, 0.5f}, {0, 0.5f}, {18, 0}, {244, 78});
+  CoinBar& coins = CoinBar::Create(bar);
+  coins.gameObject().GetComponent<RectTransform>()->place({1, 0.5f}, {1, 0.5f}, {-120, 0}, {210, 72});
+
+  GameObject& gear = bar.CreateChild("btnSettings");
+  UiBuilder::rectOf(gear).place({1, 0.5f}, {1, 0.5f}, {-16, 0}, {86, 86});
+  UiImage& face = UiBuilder::Fill(gear, "face", Color{0, 0, 0, 0.35f});
+  face.setSprite(UiSkin::disc());
+  face.setRaycastTarget(true);
+  UiImage& icon = PanelParts::icon(gear, "icon", "Icons/settings");
+  icon.gameObject().GetComponent<RectTransform>()->stretch(12, 12, 12, 12);
+  auto& button = gear.AddComponent<UiButton>();
+  button.setTargetGraphic(&face);
+
+  auto& top = bar.AddComponent<TopNavigationBar>();
+  top._btnSettings = &button;
+  top.settingsPopup = &settings;
+  return {&background, &lives};
+}
+
+// Until the menus' start-up runs in this scene (it activates the leaderboard once the privacy
+// opt-in is done), the scene does it at once.
+void activateLeaderboardUntilStartUpExists(DailyGameLeaderboard& leaderboard) {
+  leaderboard.gameObject().SetActive(true);
+}
+
+}  // namespace
+
+void MainSlidingMenuScene::Build(Scene& scene) {
+  World& world = scene.world();
+  UiArtSkins::define();
+  // The menus' start-up makes it with the other persistent object; a scene entered without
+  // one still has its sounds.
+  AudioManager::CreateIfMissing(world);
+  // The controller is the first object, so it starts first and the pages' own page choices
+  // (an unlock moving to its page) come after its start page.
+  auto& controller = scene.CreateObject(MainController::kObjectName).AddComponent<MainController>();
+  cameras(scene);
+  PanelsShowcase::sky(scene);
+  DailyGameLeaderboard& leaderboard = DailyGameLeaderboard::Create(scene, false);
+
+  UiRoot& root = UiBuilder::Root(scene, UiRoot::kDefaultDesignHeight);
+  root.gameObject().AddComponent<FixedUIRootWidth>();
+  GameObject& ui = root.gameObject();
+  RectTransform& safe = UiBuilder::Rect(ui, "safe area");
+  safe.gameObject().AddComponent<SafeArea>();
+
+  HorizontalScrollSnap& pager = UiBuilder::Pager(safe.gameObject(), "pager");
+  pager.gameObject().GetComponent<RectTransform>()->stretch(0, kNavBarHeight, 0, kTopBarHeight);
+  GameOfTheDayPanel& daily = GameOfTheDayPanel::Create(UiBuilder::Page(pager, "GameOfTheDayPage"), leaderboard);
+  ArcadePanel& arcade = ArcadePanel::Create(UiBuilder::Page(pager, "ArcadePage"));
+  MainStoryQuestPanel& home = MainStoryQuestPanel::Create(UiBuilder::Page(pager, "HomePage"));
+  MoreGamesPanel::Create(UiBuilder::Page(pager, "MoreGamesPage"));
+
+  NavigationPanel& navigation = NavigationPanel::Create(safe.gameObject(), kNavBarHeight);
+  MainMenuPanel& walkthrough = MainMenuPanel::Create(ui);
+  ArcadePlayPopup& arcadePopup = ArcadePlayPopup::Create(ui);
+  StoryPlayPopup& storyPopup = StoryPlayPopup::Create(ui);
+  SettingsPopup& settings = SettingsPopup::Create(ui);
+  OutOfLifePopup& outOfLives = OutOfLifePopup::Create(ui);
+  const TopBar top = topBar(safe.gameObject(), settings);
+  LoadingAnimation::Create(ui);
+  bonusCongrats& panel = bonusPanel(scene);
+
+  controller.WalkthroughPanel = &walkthrough;
+  controller._navigationPanel = &navigation;
+  controller._horizontalScrollSnap = &pager;
+  controller.gameOfTheDayPanel = &daily;
+  navigation.mainController = &controller;
+  navigation._navTopBackground = top.background;
+  top.lives->outOfLifePopup = &outOfLives;
+
+  daily.outOfLifePopup = &outOfLives;
+  daily.mainController = &controller;
+  daily.bonusCongrats = &panel;
+  arcade.ArcadePlayPopup = &arcadePopup;
+  arcade.mainController = &controller;
+  arcade.bonusCongrats = &panel;
+  home.storyPlayPopup = &storyPopup;
+  home.mainController = &controller;
+  home.bonusCongrats = &panel;
+  if (DailyReward* reward = home.dailyReward.get()) {
+    reward->bonusCongrats = &panel;
+    reward->mainController = &controller;
+  }
+
+  walkthrough.OutOfLifePopup = &outOfLives;
+  // Get Started closes the walkthrough.
+  if (UiButton* start = walkthrough.BtnGetStarted.get())
+    start->onClick().AddListener([panelRef = Ref<MainMenuPanel>(&walkthrough)] {
+      AudioManager::PlayButtonClick();
+      if (MainMenuPanel* w = panelRef.get()) w->SetActive(false);
+    });
+
+  storyPopup.outOfLifePopup = &outOfLives;
+  storyPopup.mainController = &controller;
+  storyPopup.bonusCongrats = &panel;
+  arcadePopup.outOfLifePopup = &outOfLives;
+  arcadePopup.mainController = &controller;
+  arcadePopup.bonusCongrats = &panel;
+  outOfLives.mainController = &controller;
+  outOfLives.bonusCongrats = &panel;
+
+  activateLeaderboardUntilStartUpExists(leaderboard);
+}
+
+}  // namespace zibbo
