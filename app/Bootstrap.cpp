@@ -29,6 +29,7 @@
 #include "online/cloud/RemoteConfigSettings.h"
 #include "online/links/DynamicLinkManager.h"
 #include "online/links/VRXUtils.h"
+#include "online/scores/HighscoresScene.h"
 #include "profile/PlayerData.h"
 #include "store/PlayerPrefsEx.h"
 
@@ -169,6 +170,7 @@ void bootstrap(App& app) {
 
   world.registerScene(DemoScene::kName, &DemoScene::Build);
   world.registerScene(GameScene::kName, &GameScene::Build);
+  world.registerScene(HighscoresScene::kName, &HighscoresScene::Build);
   // Until the menus exist, a return to the menus starts the next game straight away.
   for (const char* menu : {"Top Level Menu", "MainSlidingMenu"})
     world.registerScene(menu, [options = app.options()](Scene& scene) {
