@@ -100,7 +100,7 @@ void overview(GameObject& anchor, GameCompleteManager& manager, int baseOrder) {
     mascot->transform().setLocalScale(0.62f);
   }
   manager.labelOverviewTitle =
-      &spriteText(p, "label title", "Game Over", 0.54f, kInk, {0.25f, 3.05f}, TextAlignment::Center);
+      &spriteText(p, "label title", "Game Over", 0.42f, kInk, {0.45f, 3.05f}, TextAlignment::Center);
 
   constexpr float left = -2.45f, right = 2.45f, top = 2.3f, pitch = 0.45f;
   float y = top;
@@ -143,12 +143,13 @@ void overview(GameObject& anchor, GameCompleteManager& manager, int baseOrder) {
 
 // The daily game's overview on the UI root ------------------------------------------------------
 
+// A one-line text whose box has its centre at `at` from the parent's `anchor` point.
 UiText& uiText(GameObject& parent, std::string name, std::string value, float size, Color color, TextAlignment align,
                Vec2 anchor, Vec2 at, Vec2 box) {
   UiText& t = UiBuilder::Text(parent, std::move(name), std::move(value), size, color, align);
   t.setBold(true);
   t.setWrap(false);
-  t.gameObject().GetComponent<RectTransform>()->place(anchor, anchor, at, box);
+  t.gameObject().GetComponent<RectTransform>()->place(anchor, {0.5f, 0.5f}, at, box);
   return t;
 }
 
@@ -171,17 +172,17 @@ void gameOfTheDayOverview(GameObject& uiRoot, GameCompleteManager& manager) {
   frame.gameObject().GetComponent<RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {548, 960});
   GameObject& p = frame.gameObject();
 
-  uiText(p, "caption", "GAME OF THE DAY", 24, kMuted, TextAlignment::Center, {0.5f, 1}, {0, -44}, {480, 34});
+  uiText(p, "caption", "GAME OF THE DAY", 24, kMuted, TextAlignment::Center, {0.5f, 1}, {0, -52}, {480, 34});
   manager.GODGameOverViewHeader =
-      &uiText(p, "header", "Game 1 Of 3", 44, kInk, TextAlignment::Center, {0.5f, 1}, {0, -90}, {480, 56});
+      &uiText(p, "header", "Game 1 Of 3", 44, kInk, TextAlignment::Center, {0.5f, 1}, {0, -98}, {480, 56});
 
-  constexpr float top = -150, pitch = 33, left = 52, width = 444;
+  constexpr float top = -140, pitch = 33, left = 52, width = 444;
   float y = top;
   for (const RowLine& line : kRows) {
     if (line.ruleAbove) {
       UiImage& r = UiBuilder::Fill(p, "rule", kMuted.withAlpha(0.45f));
-      r.gameObject().GetComponent<RectTransform>()->place({0, 1}, {0, 0.5f}, {left, y + 3}, {width, 3});
-      y -= 8;
+      r.gameObject().GetComponent<RectTransform>()->place({0, 1}, {0, 0.5f}, {left, y - 5}, {width, 2});
+      y -= 10;
     }
     const bool total = line.row == Row::Total;
     const float fontSize = total ? 28.0f : 22.0f;
@@ -199,12 +200,17 @@ void gameOfTheDayOverview(GameObject& uiRoot, GameCompleteManager& manager) {
   plate.setSprite(UiSkin::roundedRect());
   plate.setBorder(UiImage::Border::all(UiSkin::kRoundedBorder), 0.5f);
   RectTransform& plateRect = *plate.gameObject().GetComponent<RectTransform>();
-  plateRect.stretch(24, 134, 24, -y + 16);
+  plateRect.stretch(24, 134, 24, -y + 24);
   GameObject& scores = plate.gameObject();
   uiText(scores, "scores caption", "Today's scores", 22, Palette::gold(), TextAlignment::Center, {0.5f, 1}, {0, -22},
          {400, 30});
+  // Under the rows, which only come for a player who is logged in.
+  UiText& login = uiText(scores, "login hint", "Log in to see how\neveryone scored today.", 24, Color{1, 1, 1, 0.7f},
+                         TextAlignment::Center, {0.5f, 0.5f}, {0, -12}, {420, 70});
+  login.setWrap(true);
+  manager.GODLoginHint = &login.gameObject();
   Leaderboards& board = Leaderboards::Create(scores, Leaderboards::kGameOverPanelName, LeaderboardEntry::kTemplate);
-  board.gameObject().GetComponent<RectTransform>()->stretch(12, 10, 12, 42);
+  board.gameObject().GetComponent<RectTransform>()->stretch(12, 10, 12, 44);
   manager.leaderboards = &board;
 
   manager.buttonGODContinue = &uiButton(p, "button god continue", "Continue", "button green", 0, 300,

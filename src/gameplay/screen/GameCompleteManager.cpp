@@ -327,6 +327,7 @@ void GameCompleteManager::InitGameOfTheDaySingleplayerScore(GameManager* manager
     header->setText("Game " + TextFormat::integer(static_cast<std::int64_t>(s.gamesWonInARow) + 1) + " Of 3");
   setActive(panelGODGameOverview, true);
   if (Leaderboards* board = leaderboards.get()) board->GetLeaderboardByDate(GameSetup::GetGODSeedAsString());
+  setActive(GODLoginHint, !gm->IsSocialLoggedIn());
   const bool next = s.won && s.gamesWonInARow < NUM_OF_GOTD_ROUNDS;
   setActive(buttonGODContinue, next);
   setActive(buttonGODTryAgain, !next);

@@ -104,6 +104,8 @@ class GameCompleteManager : public Component {
   std::array<Ref<TextRenderer>, kScoreLabelCount> GODScoreLabels{};
   Ref<GameObject> buttonGODTryAgain, buttonGODContinue, buttonGODExit;
   Ref<Leaderboards> leaderboards;
+  // Shown over the empty leaderboard while the player is not logged in.
+  Ref<GameObject> GODLoginHint;
 
  private:
   GameManager* manager() const;
