@@ -61,24 +61,10 @@ std::function<void()> bound(GameCompleteManager& manager, Operation operation) {
 
 // The 2D toolkit's overview ---------------------------------------------------------------------
 
-SpriteText& spriteText(GameObject& parent, std::string name, std::string value, float size, Color color, Vec2 at,
-                       TextAlignment align) {
-  GameObject& o = parent.CreateChild(std::move(name));
-  o.transform().setLocalPosition({at.x, at.y, 0});
-  auto& t = o.AddComponent<SpriteText>(std::move(value));
-  t.setFontSize(size);
-  t.setColor(color);
-  t.setBold(true);
-  t.setAlignment(align);
-  return t;
-}
-
 GameObject& spriteButton(GameObject& parent, std::string name, std::string label, std::string_view skin, Vec2 size,
                          Vec2 at, std::function<void()> onClick) {
-  SpriteButton& b = SpriteButton::Create(parent, std::move(name), std::move(label), skin, size);
-  b.gameObject().transform().setLocalPosition({at.x, at.y, 0});
+  SpriteButton& b = SpriteButton::Create(parent, std::move(name), std::move(label), skin, size, at, std::move(onClick));
   b.setPlaysClickSound(true);
-  b.onClick().AddListener(std::move(onClick));
   return b.gameObject();
 }
 
@@ -100,7 +86,7 @@ void overview(GameObject& anchor, GameCompleteManager& manager, int baseOrder) {
     mascot->transform().setLocalScale(0.62f);
   }
   manager.labelOverviewTitle =
-      &spriteText(p, "label title", "Game Over", 0.42f, kInk, {0.45f, 3.05f}, TextAlignment::Center);
+      &SpriteText::Create(p, "label title", "Game Over", 0.42f, kInk, {0.45f, 3.05f}, TextAlignment::Center);
 
   constexpr float left = -2.45f, right = 2.45f, top = 2.3f, pitch = 0.45f;
   float y = top;
@@ -113,10 +99,10 @@ void overview(GameObject& anchor, GameCompleteManager& manager, int baseOrder) {
     }
     const bool total = line.row == Row::Total;
     const float fontSize = total ? 0.36f : 0.28f;
-    spriteText(rows, std::string("caption ") + line.caption, line.caption, fontSize, total ? kInk : kMuted, {left, y},
-               TextAlignment::Left);
-    SpriteText& value =
-        spriteText(rows, std::string("score ") + line.caption, "0", fontSize, kInk, {right, y}, TextAlignment::Right);
+    SpriteText::Create(rows, std::string("caption ") + line.caption, line.caption, fontSize, total ? kInk : kMuted,
+                       {left, y}, TextAlignment::Left);
+    SpriteText& value = SpriteText::Create(rows, std::string("score ") + line.caption, "0", fontSize, kInk, {right, y},
+                                           TextAlignment::Right);
     if (total) {
       value.setColor(Palette::shade(Palette::gold(), -0.25f));
       value.setOutline(Color{0.2f, 0.1f, 0.3f, 0.55f}, fontSize * 0.06f);
@@ -125,9 +111,9 @@ void overview(GameObject& anchor, GameCompleteManager& manager, int baseOrder) {
     y -= pitch;
   }
 
-  SpriteText& warning =
-      spriteText(p, "label difficulty warning", "Easy boards score less: try a harder difficulty for a bigger score!",
-                 0.25f, kWarning, {0, -1.9f}, TextAlignment::Center);
+  SpriteText& warning = SpriteText::Create(p, "label difficulty warning",
+                                           "Easy boards score less: try a harder difficulty for a bigger score!", 0.25f,
+                                           kWarning, {0, -1.9f}, TextAlignment::Center);
   warning.setWrapWidth(5.2f);
   manager.labelDifficultyWarning = &warning.gameObject();
 

@@ -31,21 +31,10 @@ constexpr Vec2 kKeySize{0.5f, 0.58f};
 // "|": the saved names are kept in lists joined by it.
 constexpr std::array<std::string_view, 4> kRows{"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
 
-SpriteText& label(GameObject& parent, std::string name, std::string value, float size, Color color, Vec2 at) {
-  GameObject& o = parent.CreateChild(std::move(name));
-  o.transform().setLocalPosition({at.x, at.y, 0});
-  auto& t = o.AddComponent<SpriteText>(std::move(value));
-  t.setFontSize(size);
-  t.setColor(color);
-  t.setBold(true);
-  t.setAlignment(TextAlignment::Center);
-  return t;
-}
-
 void key(GameObject& keyboard, std::string_view value, std::string caption, Vec2 size, Vec2 at) {
   SpriteButton& b = SpriteButton::Create(keyboard, std::string(1, KeyEntry::kPrefix) + std::string(value),
                                          std::move(caption), "button blue", size);
-  b.gameObject().transform().setLocalPosition({at.x, at.y, 0});
+  b.transform().setLocalPosition({at.x, at.y, 0});
   b.setPlaysClickSound(true);
   if (SpriteText* text = b.label()) text->setRichText(false);
   b.gameObject().AddComponent<KeyEntry>();
@@ -118,15 +107,16 @@ HighscoreEntryManager& HighscoreEntryManager::Create(GameObject& parent, Vec3 ho
   SlidingPanel& panel =
       SlidingPanel::Create(parent, kPanelName, home, kPanelSize, "panel yellow", {0, -11, 0}, baseOrder);
   GameObject& p = panel.gameObject();
-  label(p, "title", "New High Score!", 0.5f, kInk, {0, 2.85f});
-  label(p, "prompt", "Type your name", 0.28f, Palette::mix(kInk, Color::white(), 0.3f), {0, 2.3f});
+  SpriteText::Create(p, "title", "New High Score!", 0.5f, kInk, {0, 2.85f});
+  SpriteText::Create(p, "prompt", "Type your name", 0.28f, Palette::mix(kInk, Color::white(), 0.3f), {0, 2.3f});
 
   GameObject& field = p.CreateChild("name field");
   field.transform().setLocalPosition({0, 1.62f, 0});
   auto& plate = field.AddComponent<UiImage>(UiSkin::roundedRect(), Color{0.1f, 0.05f, 0.22f, 0.9f});
   plate.setBorder(UiImage::Border::all(UiSkin::kRoundedBorder), 0.011f);
   plate.setSize({4.6f, 0.78f});
-  SpriteText& name = label(field, kNameObject, std::string(kDefaultName), 0.42f, Palette::gold(), {0, 0.02f});
+  SpriteText& name =
+      SpriteText::Create(field, kNameObject, std::string(kDefaultName), 0.42f, Palette::gold(), {0, 0.02f});
   // Typed by the player: shown as typed.
   name.setRichText(false);
 

@@ -53,25 +53,11 @@ std::function<void()> bound(HighscoresManager& manager, Operation operation) {
   };
 }
 
-SpriteText& text(GameObject& parent, std::string name, std::string value, float size, Color color, Vec2 at,
-                 TextAlignment align = TextAlignment::Center) {
-  GameObject& o = parent.CreateChild(std::move(name));
-  o.transform().setLocalPosition({at.x, at.y, 0});
-  auto& t = o.AddComponent<SpriteText>(std::move(value));
-  t.setFontSize(size);
-  t.setColor(color);
-  t.setBold(true);
-  t.setAlignment(align);
-  return t;
-}
-
+// The screen's operations click themselves.
 GameObject& button(GameObject& parent, std::string name, std::string label, std::string_view skin, Vec2 size, Vec2 at,
                    std::function<void()> onClick) {
-  SpriteButton& b = SpriteButton::Create(parent, std::move(name), std::move(label), skin, size);
-  b.gameObject().transform().setLocalPosition({at.x, at.y, 0});
-  // The screen's operations click themselves.
-  b.onClick().AddListener(std::move(onClick));
-  return b.gameObject();
+  return SpriteButton::Create(parent, std::move(name), std::move(label), skin, size, at, std::move(onClick))
+      .gameObject();
 }
 
 void camera(Scene& scene) {
@@ -118,16 +104,16 @@ void scores(Scene& scene, HighscoresManager& manager) {
   float y = top;
   for (int d = 0; d < PlayerData::kHighScoreDifficulties; ++d) {
     const auto difficulty = static_cast<DifficultyEnum>(d);
-    text(p, std::string("title ") + kDifficultyTitles[static_cast<std::size_t>(d)],
-         kDifficultyTitles[static_cast<std::size_t>(d)], 0.29f, kInk, {-2.7f, y}, TextAlignment::Left);
+    SpriteText::Create(p, std::string("title ") + kDifficultyTitles[static_cast<std::size_t>(d)],
+                       kDifficultyTitles[static_cast<std::size_t>(d)], 0.29f, kInk, {-2.7f, y}, TextAlignment::Left);
     y -= sectionGap;
     for (int i = 0; i < PlayerData::kHighScoreRows; ++i) {
       GameObject& row = p.CreateChild(HighscoresManager::rowObjectName(difficulty, i));
       row.transform().setLocalPosition({0, y, 0});
-      text(row, "rank", std::to_string(i + 1) + ".", 0.24f, kMuted, {-2.45f, 0}, TextAlignment::Left);
+      SpriteText::Create(row, "rank", std::to_string(i + 1) + ".", 0.24f, kMuted, {-2.45f, 0}, TextAlignment::Left);
       // Players typed these names: they show as typed.
-      text(row, "name", "Zibbo", 0.24f, kInk, {-2.0f, 0}, TextAlignment::Left).setRichText(false);
-      text(row, "score", "0", 0.24f, kInk, {2.7f, 0}, TextAlignment::Right);
+      SpriteText::Create(row, "name", "Zibbo", 0.24f, kInk, {-2.0f, 0}, TextAlignment::Left).setRichText(false);
+      SpriteText::Create(row, "score", "0", 0.24f, kInk, {2.7f, 0}, TextAlignment::Right);
       y -= rowPitch;
     }
     y -= 0.06f;
@@ -147,7 +133,7 @@ void confirmation(Scene& scene, HighscoresManager& manager) {
   auto& plate = balloon.AddComponent<UiImage>(UiSkin::roundedRect(), Palette::cream());
   plate.setBorder(UiImage::Border::all(UiSkin::kRoundedBorder), 0.011f);
   plate.setSize({3.0f, 1.5f});
-  text(balloon, "text", "Reset every\nhigh score?", 0.32f, kInk, {0, 0.02f}).setWrapWidth(2.8f);
+  SpriteText::Create(balloon, "text", "Reset every\nhigh score?", 0.32f, kInk, {0, 0.02f}).setWrapWidth(2.8f);
   manager.spriteAreYouSureBallon = &balloon;
   manager.buttonResetYes = &button(p, "button yes", "Yes", "button red", {2.2f, 0.8f}, {-1.25f, -1.1f},
                                    bound(manager, &HighscoresManager::OnButtonResetYes));
@@ -168,7 +154,7 @@ void HighscoresScene::Build(Scene& scene) {
 
   GameObject& heading = scene.CreateObject("heading");
   heading.AddComponent<DrawOrder>(kOrderButtons);
-  SpriteText& title = text(heading, "title", "High Scores", 0.62f, kGold, {0, 4.85f});
+  SpriteText& title = SpriteText::Create(heading, "title", "High Scores", 0.62f, kGold, {0, 4.85f});
   title.setOutline(Color::fromRgba8(60, 24, 100), 0.04f);
   tabs(scene, manager);
   scores(scene, manager);
