@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "frontend/TobbPanel.h"
+#include "frontend/menu/MainMenuPanel.h"
 #include "gameplay/EndOfGameFixture.h"
 #include "gameplay/modes/Story.h"
 #include "gameplay/modes/StoryQuest.h"
@@ -20,6 +22,7 @@
 #include "services/FakeAnalyticsService.h"
 #include "store/PlayerPrefsEx.h"
 #include "ui/SlidingPanel.h"
+#include "ui/SpriteText.h"
 
 namespace zibbo::testing {
 namespace {
@@ -369,6 +372,53 @@ TEST_F(EndOfGameTest, ADoubleClickOnContinueCountsOnce) {
     tap(at);
     EXPECT_EQ(stats().gamesWonInARow, 1);
   }
+}
+
+// The last puzzle of a difficulty: its name first, then the overview, then the mascot's word,
+// whose Continue goes back to the menus with the puzzles of the difficulty from their first.
+TEST_F(EndOfGameTest, TheLastPuzzleOfADifficultyEndsWithTheMascotsWord) {
+  startGame(G::Puzzle, D::Easy);
+  gm().puzzle()->puzzleNumber =
+      Puzzle::GetStartingPuzzleNumber(D::Easy) + Puzzle::NUM_PUZZLES_PER_DIFFICULTY_IN_PUZZLE_MODE - 1;
+  gm().RunGame();
+  winRound();
+  ASSERT_TRUE(HighscoreEntryManager::IsShowing()) << "no puzzle left: the score may enter the table";
+  complete().OnHighscoreEntryButtonContinue();
+  ASSERT_TRUE(shown(complete().buttonContinue));
+  complete().OnOverviewButtonContinue();
+  ASSERT_NE(TobbPanel::ins(), nullptr);
+  EXPECT_TRUE(TobbPanel::ins()->panel()->isShowing());
+  EXPECT_EQ(TobbPanel::ins()->message()->text(), "Your Zibbo-Fu is Strong! You should Zibbo up a level");
+  EXPECT_FALSE(complete().panelGameOverview->isShowing());
+  TobbPanel::ins()->OnButtonTobbContinue();
+  EXPECT_EQ(gm().puzzle()->puzzleNumber, Puzzle::GetStartingPuzzleNumber(D::Easy));
+  step();
+  EXPECT_EQ(menuLoads, 1);
+}
+
+// In the story-quest menu mode Try Again spends a life; with none left the menus open on the
+// out-of-lives popup.
+TEST_F(EndOfGameTest, TryAgainInTheStoryQuestMenuModeSpendsALife) {
+  int slidingMenuLoads = 0;
+  world.registerScene("MainSlidingMenu", [&slidingMenuLoads](Scene&) { ++slidingMenuLoads; });
+  PlayerData::setUsingStoryQuestMode(true);
+  LifeMechanism* lives = LifeMechanism::Instance();
+  ASSERT_NE(lives, nullptr);
+  startGame(G::Classic, D::Medium);
+  remote.setActiveValue("ReviveOfferEnabled", "false");
+  const std::int32_t before = PlayerData::NumberOfLives();
+  loseRound();
+  complete().OnOverviewButtonTryAgain();
+  EXPECT_EQ(PlayerData::NumberOfLives(), before - 1);
+  EXPECT_EQ(gm().state, GameState::Play);
+
+  while (lives->StartGame()) {
+  }
+  loseRound();
+  complete().OnOverviewButtonTryAgain();
+  step();
+  EXPECT_TRUE(MainMenuPanel::OpenOutOfLifePopupOnStart);
+  EXPECT_EQ(slidingMenuLoads, 1);
 }
 
 }  // namespace
