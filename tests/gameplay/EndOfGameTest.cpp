@@ -419,6 +419,7 @@ TEST_F(EndOfGameTest, TryAgainInTheStoryQuestMenuModeSpendsALife) {
   step();
   EXPECT_TRUE(MainMenuPanel::OpenOutOfLifePopupOnStart);
   EXPECT_EQ(slidingMenuLoads, 1);
+  MainMenuPanel::OpenOutOfLifePopupOnStart = false;  // the menus' to clear; none here
 }
 
 }  // namespace
