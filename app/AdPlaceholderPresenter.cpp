@@ -29,13 +29,7 @@ const Color kInk = Color::fromRgba8(58, 40, 96);
 const Color kMuted = Color::fromRgba8(120, 108, 150);
 
 SpriteText& caption(GameObject& parent, std::string name, std::string text, float size, Color color, Vec2 at) {
-  GameObject& o = parent.CreateChild(std::move(name));
-  o.transform().setLocalPosition({at.x, at.y, 0});
-  auto& t = o.AddComponent<SpriteText>(std::move(text));
-  t.setFontSize(size);
-  t.setColor(color);
-  t.setBold(true);
-  return t;
+  return SpriteText::Create(parent, std::move(name), std::move(text), size, color, at);
 }
 
 UiImage& fill(GameObject& parent, std::string name, Color color, Vec2 size, Vec2 at) {

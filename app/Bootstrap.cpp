@@ -36,6 +36,7 @@
 #include "online/cloud/RemoteConfigSettings.h"
 #include "online/links/DynamicLinkManager.h"
 #include "online/links/VRXUtils.h"
+#include "online/scores/HighscoresScene.h"
 #include "profile/PlayerData.h"
 #include "store/PlayerPrefsEx.h"
 
@@ -183,6 +184,7 @@ void bootstrap(App& app) {
   world.registerScene(GameScene::kName, &GameScene::Build);
   world.registerScene(CinematicsScene::kName, &CinematicsScene::Build);
   world.registerScene(InstructionsScene::kName, &InstructionsScene::Build);
+  world.registerScene(HighscoresScene::kName, &HighscoresScene::Build);
   world.registerScene(MainSlidingMenuScene::kName, &MainSlidingMenuScene::Build);
   // Until the title screen exists, a return to it starts the next game straight away.
   world.registerScene("Top Level Menu", [options = app.options()](Scene& scene) {

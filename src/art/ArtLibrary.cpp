@@ -223,6 +223,7 @@ std::vector<Job> jobs() {
     out.push_back([path = std::string(path), picture = picture] {
       return std::vector<Item>{item(path, PromptPainter::rateUs(picture), kPrompts)};
     });
+  out.push_back([] { return std::vector<Item>{item("pushup_icon_rsrc", PromptPainter::pushUp(), kPrompts)}; });
   // The play screen's effects, a job a frame: the lettered ones are the slowest pictures.
   using E = EffectPainter;
   for (int digit = 3; digit >= 1; --digit)
@@ -516,10 +517,10 @@ std::vector<std::string> ArtLibrary::spritePaths() {
                          "UI/button red", "UI/button grey", "UI/button yellow", "UI/button blue", "UI/toggle on",
                          "UI/toggle off", "UI/close", "UI/pause", "UI/goodie slot"});
   for (int g = 0; g < 8; ++g) out.push_back("Goodies/" + std::string(enumName(static_cast<GoodieTypes>(g))));
-  out.insert(out.end(),
-             {"Goodies/classic stone", "Goodies/classic row builder", "Goodies/classic wildcard", "Icons/coin",
-              "Icons/life", kMascotStillPath, "Menu/background", "Menu/fog blue", "Menu/fog red", kAimDotPath,
-              kTapHandPath, "UI/ribbon free", "UI/ribbon video", "Prompts/enjoying", "Prompts/sorry", "Prompts/rate"});
+  out.insert(out.end(), {"Goodies/classic stone", "Goodies/classic row builder", "Goodies/classic wildcard",
+                         "Icons/coin", "Icons/life", kMascotStillPath, "Menu/background", "Menu/fog blue",
+                         "Menu/fog red", kAimDotPath, kTapHandPath, "UI/ribbon free", "UI/ribbon video",
+                         "Prompts/enjoying", "Prompts/sorry", "Prompts/rate", "pushup_icon_rsrc"});
   for (const auto& [path, paint] : MenuIconPainter::all()) out.emplace_back(path);
   return out;
 }

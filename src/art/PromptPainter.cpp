@@ -5,6 +5,7 @@
 
 #include "art/MascotPainter.h"
 #include "art/Palette.h"
+#include "art/PiecePainter.h"
 #include "art/StrokeLettering.h"
 
 namespace zibbo {
@@ -120,6 +121,53 @@ Canvas PromptPainter::rateUs(RateUsPicture picture) {
       }
       break;
     }
+  }
+  return c;
+}
+
+Canvas PromptPainter::pushUp() {
+  Canvas c(kPictureWidth, kPictureHeight);
+  const float W = static_cast<float>(kPictureWidth), H = static_cast<float>(kPictureHeight);
+  c.fill(Ellipse{W * 0.5f, H * 0.55f, W * 0.4f, H * 0.4f}, Palette::hex(0xB8F0A0).withAlpha(0.5f), Blend::Over, 40.0f);
+
+  // The ceiling: a steel bar with hazard stripes, high up.
+  const RoundRect bar{W * 0.5f, 34, W * 0.44f, 20, 9};
+  c.fill(Moved<RoundRect>{bar, 0, 5}, Palette::ink().withAlpha(0.3f), Blend::Over, 6.0f);
+  c.fill(Offset<RoundRect>{bar, 3.0f}, Palette::ink());
+  c.fill(bar, paint::Linear(Gradient(Palette::hex(0x8C96A8), Palette::hex(0x4A5264)), 0, 14, 0, 54));
+  const RoundRect band{W * 0.5f, 34, W * 0.44f - 10, 9, 3};
+  c.fill(band, Palette::uiYellow());
+  for (float x = W * 0.06f; x < W * 0.96f; x += 26)
+    c.fill(Intersect<RoundRect, Rotated<RoundRect>>{band, Rotated<RoundRect>{RoundRect{x, 34, 6, 20, 0}, x, 34, 0.6f}},
+           Palette::ink());
+
+  // Two arrows lift it.
+  const Color green = Palette::uiGreen();
+  for (float cx : {W * 0.2f, W * 0.8f}) {
+    const Polygon arrow = Polygon::fitted(
+        {{0.5f, 0}, {1, 0.46f}, {0.7f, 0.46f}, {0.7f, 1}, {0.3f, 1}, {0.3f, 0.46f}, {0, 0.46f}}, cx - 30, 70, 60, 92);
+    c.fill(Moved<Polygon>{arrow, 0, 4}, Palette::ink().withAlpha(0.3f), Blend::Over, 5.0f);
+    c.fill(Offset<Polygon>{arrow, 3.0f}, Palette::shade(green, -0.6f));
+    c.fill(arrow, paint::Linear(Gradient(Palette::shade(green, 0.45f), Palette::shade(green, -0.15f)), 0, 70, 0, 162));
+  }
+
+  // Three pieces breathe again under it.
+  const PiecePainter pieces(ZibboSet::New);
+  int happy = 0;
+  for (int f = 0; f < PiecePainter::kFramesPerType; ++f)
+    if (PiecePainter::moodOfFrame(f) == ZibboMoodEnum::ZIBBO_MOOD_HAPPY && !PiecePainter::blinkOfFrame(f)) {
+      happy = f;
+      break;
+    }
+  const std::array<ZibboTypeEnum, 3> types{ZibboTypeEnum::ZIBBO_TYPE_PRIKK, ZibboTypeEnum::ZIBBO_TYPE_SOLVI,
+                                           ZibboTypeEnum::ZIBBO_TYPE_WUMO};
+  constexpr int cell = PiecePainter::kCell;
+  for (int i = 0; i < 3; ++i) {
+    Canvas piece = pieces.body(types[static_cast<std::size_t>(i)]);
+    pieces.face(piece, types[static_cast<std::size_t>(i)], happy);
+    const int x = static_cast<int>(W * 0.5f) - cell / 2 + (i - 1) * 74;
+    const int y = kPictureHeight - cell - (i == 1 ? 22 : 2);
+    c.draw(piece, x, y);
   }
   return c;
 }

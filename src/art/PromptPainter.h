@@ -1,7 +1,7 @@
 #pragma once
 // Paints the message panel's own pictures: the ribbon of a free offer and of an offer free
 // for watching a video, and Tobb on the three screens of the rate-us prompt (asking, sorry
-// and thankful for stars).
+// and thankful for stars), and the continue offer's ceiling pushed up.
 #include "art/Canvas.h"
 
 namespace zibbo {
@@ -15,6 +15,8 @@ class PromptPainter {
 
   static Canvas ribbon(bool video);
   static Canvas rateUs(RateUsPicture picture);
+  // The continue offer: the ceiling pushed back up over three relieved pieces.
+  static Canvas pushUp();
 };
 
 }  // namespace zibbo

@@ -24,6 +24,14 @@ SpriteButton& SpriteButton::Create(GameObject& parent, std::string name, std::st
   return button;
 }
 
+SpriteButton& SpriteButton::Create(GameObject& parent, std::string name, std::string label, std::string_view skin,
+                                   Vec2 size, Vec2 at, std::function<void()> onClick) {
+  SpriteButton& button = Create(parent, std::move(name), std::move(label), skin, size);
+  button.transform().setLocalPosition({at.x, at.y, 0});
+  button.onClick().AddListener(std::move(onClick));
+  return button;
+}
+
 SpriteText* SpriteButton::label() const {
   GameObject* l = gameObject().Find("label");
   return l ? l->GetComponent<SpriteText>() : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // A button of the 2D toolkit: a skin with a label that sinks a little while pressed; a tap
 // (press and release on it) runs its listeners, unless the global input block is on.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ class SpriteButton : public SpriteControl {
   // A button of that size (world units) with its skin, label and pointer area.
   static SpriteButton& Create(GameObject& parent, std::string name, std::string label, std::string_view skin,
                               Vec2 size);
+  // The same at `at` (local units), running `onClick` on a tap.
+  static SpriteButton& Create(GameObject& parent, std::string name, std::string label, std::string_view skin, Vec2 size,
+                              Vec2 at, std::function<void()> onClick);
 
   UiListeners<>& onClick() { return onClick_; }
   SpriteText* label() const;

@@ -2,11 +2,24 @@
 
 #include <array>
 
+#include "engine/GameObject.h"
 #include "engine/RenderView.h"
 #include "engine/Transform.h"
 #include "ui/TintedTextBackend.h"
 
 namespace zibbo {
+
+SpriteText& SpriteText::Create(GameObject& parent, std::string name, std::string text, float size, Color color, Vec2 at,
+                               TextAlignment align) {
+  GameObject& o = parent.CreateChild(std::move(name));
+  o.transform().setLocalPosition({at.x, at.y, 0});
+  auto& t = o.AddComponent<SpriteText>(std::move(text));
+  t.setFontSize(size);
+  t.setColor(color);
+  t.setBold(true);
+  t.setAlignment(align);
+  return t;
+}
 
 void SpriteText::setShadow(Color color, Vec2 offset) {
   shadowColor_ = color;

@@ -7,10 +7,16 @@
 
 namespace zibbo {
 
+class GameObject;
+
 class SpriteText : public TextRenderer {
  public:
   SpriteText() = default;
   explicit SpriteText(std::string text) : TextRenderer(std::move(text)) {}
+
+  // A bold label on a new child `name` of `parent` at `at` (local units), `size` high.
+  static SpriteText& Create(GameObject& parent, std::string name, std::string text, float size, Color color, Vec2 at,
+                            TextAlignment align = TextAlignment::Center);
 
   // Offset in local units (x right, y up); a transparent colour switches it off.
   void setShadow(Color color, Vec2 offset);

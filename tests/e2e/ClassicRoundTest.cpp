@@ -42,6 +42,8 @@ namespace fs = std::filesystem;
 constexpr const char* kClock = "2026-01-01T12:00:00+00:00";
 constexpr const char* kRandomSeed = "1";
 constexpr const char* kArgsPrefix = "# args: ";
+// Where the continue offer's close button sits in the 540 x 960 window.
+constexpr int kOfferCloseX = 463, kOfferCloseY = 244;
 
 fs::path winScriptPath() { return fs::path(ZIBBO_SOURCE_DIR) / "tests" / "e2e" / "data" / "classic_win.input"; }
 
@@ -67,10 +69,12 @@ std::vector<std::string> scriptArgs(const fs::path& script) {
 
 // A data folder whose store has the hold-and-release aim and the pause tip already shown, so
 // that the first press aims.
-void prepareDataDir(const fs::path& dir) {
+void prepareDataDir(const fs::path& dir, bool bestScoresOutOfReach = false) {
   auto store = SqliteStore::openInFolder(dir);
   store->setInt(PlayerData::KEY_CONTROLS, toInt(Controls::ONE_TAP));
   store->setInt(PlayerData::KEY_FIRST_TIME_HOW_TO_PAUSE, 1);
+  // Classic on Child: no round of these ends in the high-score entry.
+  if (bestScoresOutOfReach) store->setString("bestScore_0_0", "999999|999999|999999");
   store->flush();
   ASSERT_TRUE(store->waitForWrites());
 }
@@ -108,7 +112,8 @@ GameRun runGame(const fs::path& dataDir, const std::vector<std::string>& gameArg
 }
 
 TEST(ClassicRound, FiringStraightUpLosesTheRound) {
-  // This board is lost after ten shots up the middle, at about 12 s; the script fires 20 and quits.
+  // This board is lost after ten shots up the middle, at about 12 s; the script fires 20, closes
+  // the continue offer that the loss opens, and quits.
   const std::vector<std::string> args = {"--mode",  "classic", "--difficulty",  "0",         "--seed",   "1",
                                          "--clock", kClock,    "--random-seed", kRandomSeed, "--frames", "1800"};
   test::TempDir dir;
@@ -123,7 +128,11 @@ TEST(ClassicRound, FiringStraightUpLosesTheRound) {
       std::snprintf(line, sizeof line, "%.2f 270 200 down\n%.2f 270 200 up\n", t, t + 0.1);
       out << line;
     }
-    std::snprintf(line, sizeof line, "%.2f quit\n", t + 3.0);
+    // The offer's close button, at the top right of the message panel.
+    std::snprintf(line, sizeof line, "%.2f %d %d down\n%.2f %d %d up\n", t + 1.0, kOfferCloseX, kOfferCloseY, t + 1.1,
+                  kOfferCloseX, kOfferCloseY);
+    out << line;
+    std::snprintf(line, sizeof line, "%.2f quit\n", t + 5.0);
     out << line;
   }
   const GameRun run = runGame(dir.path(), args, input);
@@ -326,13 +335,14 @@ struct AdRun {
   }
 };
 
-// A fresh profile loses `rounds` Classic rounds in a row, firing straight up and retrying from
-// the end-of-game screen; the data folder holds `settings` and switches the continue offer off.
+// A fresh profile loses `rounds` Classic rounds in a row, firing straight up and trying again from
+// the end-of-game screen; the data folder holds `settings` and switches the continue offer off,
+// and its best scores are out of reach.
 AdRun loseRounds(int rounds, const std::string& settings) {
   AdRun run;
   ResetHooks::resetAll();
   test::TempDir dir;
-  prepareDataDir(dir.path());
+  prepareDataDir(dir.path(), true);
   std::ofstream(dir / "settings.json") << settings;
   std::ofstream(dir / "remote_config.json") << R"({"ReviveOfferEnabled": false})";
   std::vector<std::string> args = gameArgsFor(1, -1);
@@ -365,7 +375,7 @@ AdRun loseRounds(int rounds, const std::string& settings) {
         nextPress = frame + 42;
       }
       if (frame == retryAt)
-        if (GameObject* retry = world.Find("button retry", FindInactive::Include)) {
+        if (GameObject* retry = world.Find("button try again", FindInactive::Include)) {
           const Camera* camera = Camera::forLayer(world, retry->layer());
           const Vec3 p = camera->WorldToScreenPoint(retry->transform().position());
           const SDL_Point at{static_cast<int>(std::lround(p.x)),

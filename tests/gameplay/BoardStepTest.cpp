@@ -209,6 +209,7 @@ TEST_P(DeathSequence, RowsTurnToSkullsThenTheBoardExplodesAndTheRoundEnds) {
   startRound(8u, Rows(12, "121212121"));
   gm->continuing = true;
   gun().couldntFire = true;
+  board().reviveOfferDismissed = true;  // no continue: the loss goes straight to the death sequence
   AudioManager::clearHistory();
   ASSERT_FALSE(frame());
   ASSERT_TRUE(board().dying);

@@ -121,7 +121,7 @@ TEST_F(GameManagerTest, QuitFromThePausePanelLeavesOnceAndKeepsTheSave) {
   }
 }
 
-// A round lost after 3 shots and a style award of 75: Retry starts the next one from nothing,
+// A round lost after 3 shots and a style award of 75: Try Again starts the next one from nothing,
 // so a win there is scored on its own shots alone.
 TEST_F(GameManagerTest, RetryAfterALostRoundStartsItsStatisticsAtZero) {
   GameManager& gm = start(GameModeEnum::Classic);
@@ -137,7 +137,7 @@ TEST_F(GameManagerTest, RetryAfterALostRoundStartsItsStatisticsAtZero) {
   EXPECT_EQ(stats.totalScore, 195);
 
   ASSERT_NE(GameCompleteManager::ins(), nullptr);
-  GameCompleteManager::ins()->OnRetry();
+  GameCompleteManager::ins()->OnOverviewButtonTryAgain();
   EXPECT_EQ(gm.state, GameState::Play);
   EXPECT_EQ(stats.zibbosUsed, 0);
   EXPECT_EQ(stats.styleBonus, 0);

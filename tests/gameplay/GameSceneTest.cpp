@@ -24,6 +24,7 @@
 #include "gameplay/screen/CountDownAnimation.h"
 #include "gameplay/screen/GameCompleteManager.h"
 #include "gameplay/screen/PausePanel.h"
+#include "online/scores/Leaderboards.h"
 #include "ui/EventSystem.h"
 #include "ui/SlidingPanel.h"
 #include "ui/SpriteButton.h"
@@ -40,6 +41,7 @@ TEST_F(GameSceneTest, EveryObjectFoundByNameIsThere) {
       "Main Camera", "Camera Game Elements", "Game Manager", "vise", "Aimer", "tap to fire", "goodiesBar",
       "top info bar", "bottom info bar", "label game mode", "label difficulty", "label score", "label zibbo used",
       "pause", "pause panel", "countdown", "style", "game complete", "store panel", "sliding menu store panel",
+      "highscore entry panel", "highscore name", "DailyGameLeaderboard", "GODGameLeaderboard",
       // Made by the controller from the set's templates.
       "gun", "gun base", "cannon", "energy", "background", "emptyBackground"};
   for (const std::string& name : names) EXPECT_NE(find(name), nullptr) << name;
@@ -156,10 +158,16 @@ TEST_F(GameSceneTest, TheControllerGetsEveryReferenceTheLayoutSets) {
 
   auto* complete = GameCompleteManager::ins();
   ASSERT_NE(complete, nullptr);
-  EXPECT_TRUE(complete->panel && complete->labelTitle && complete->labelScore);
-  EXPECT_FALSE(complete->panel->activeSelf());
-  ASSERT_NE(complete->panel->Find("button retry"), nullptr);
-  EXPECT_NE(complete->panel->Find("button continue"), nullptr);
+  ASSERT_TRUE(complete->panelGameOverview && complete->panelGODGameOverview && complete->leaderboards);
+  EXPECT_FALSE(complete->panelGameOverview->gameObject().activeSelf());
+  EXPECT_FALSE(complete->panelGODGameOverview->activeSelf());
+  for (const auto* labels : {&complete->scoreLabels, &complete->GODScoreLabels})
+    for (const auto& label : *labels) EXPECT_TRUE(label);
+  for (const Ref<GameObject>* button :
+       {&complete->buttonTryAgain, &complete->buttonContinue, &complete->buttonExit, &complete->buttonGODTryAgain,
+        &complete->buttonGODContinue, &complete->buttonGODExit, &complete->labelDifficultyWarning})
+    EXPECT_TRUE(*button);
+  EXPECT_EQ(complete->leaderboards->gameObject().name(), "GODGameLeaderboard");
 
   PausePanel* pause = PausePanel::ins();
   ASSERT_NE(pause, nullptr);

@@ -340,9 +340,10 @@ inline constexpr std::string_view kReplayRecording = R"(
 36.45000 270 560 up
 )";
 
-inline constexpr int kReplayFrames = 2403;
+// The lost round ends a frame after its loss: the continue offer finds no message panel here.
+inline constexpr int kReplayFrames = 2404;
 inline constexpr std::int32_t kReplayShots = 41;
 inline constexpr std::int32_t kReplayTotalScore = 218;
-inline constexpr std::uint64_t kReplayHash = 0xfba0477340373effull;
+inline constexpr std::uint64_t kReplayHash = 0x6f8e2aff14962f5aull;
 
 }  // namespace zibbo::testing

@@ -3,6 +3,9 @@
 // draws and the goodie-bar calls. GameManager implements it; rules tests use a small fake, so
 // a round runs without the screen.
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/Enums.h"
@@ -66,6 +69,13 @@ class GameManagerInterface {
   // The end-of-game message of this round went out already.
   virtual bool sentEndOfGameMessage() const { return false; }
   virtual void setContinuingFromSavedGame(bool /*value*/) {}
+
+  // The continue offer: the play screen's input block (play stops, the elements stay or go),
+  // the object of its message panel, and a rewarded video for a bonus dictionary.
+  virtual void BlockInput(bool /*hidePlayElements*/) {}
+  virtual void UnblockInput(bool /*showPlayElements*/) {}
+  virtual GameObject* messagePanelObject() { return nullptr; }
+  virtual void ShowRewardedVideoAd(const std::map<std::string, std::string, std::less<>>& /*bonus*/) {}
   // Scene objects: by default the active world's objects "vise" and "tap to fire".
   virtual GameObject* vise();
   virtual GameObject* tapToFire();

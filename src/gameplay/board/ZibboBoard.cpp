@@ -9,18 +9,26 @@
 
 #include "core/Log.h"
 #include "core/TextFormat.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/World.h"
 #include "frontend/AudioClipExtension.h"
 #include "frontend/AudioManager.h"
+#include "frontend/panels/RateUsMessage.h"
 #include "gameplay/board/GameManagerInterface.h"
 #include "gameplay/board/GameStats.h"
 #include "gameplay/board/GameplayManager.h"
 #include "gameplay/board/Gun.h"
 #include "gameplay/board/StyleBonus.h"
 #include "gameplay/board/Zibbo.h"
+#include "gameplay/modes/GameSetup.h"
 #include "gameplay/modes/Options.h"
 #include "gameplay/modes/StoryQuest.h"
+#include "online/AnalyticsComponent.h"
+#include "online/ads/AdmobManager.h"
+#include "online/cloud/RemoteConfigSettings.h"
 #include "profile/GameInventory.h"
+#include "profile/InAppPurchaseButton.h"
 #include "profile/PlayerData.h"
 
 namespace zibbo {
@@ -683,6 +691,182 @@ void ZibboBoard::removeBottomRow() {
     }
 }
 
+// Continue offer ------------------------------------------------------------------------------
+
+namespace {
+
+using Ribbon = InAppPurchaseButton::RibbonDisplay;
+
+constexpr std::string_view kOfferTitle = "Game Over";
+constexpr std::string_view kOfferText = "You didn't save all the Zibbos";
+constexpr std::string_view kOfferProduct = "Play On";
+constexpr std::string_view kOfferPicture = "pushup_icon_rsrc";
+
+std::int32_t toInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// One less of a stored count, kept off the bottom of its range.
+std::int64_t oneLess(std::int64_t value) { return value > INT64_MIN ? value - 1 : value; }
+
+}  // namespace
+
+bool ZibboBoard::shouldShowReviveOffer() {
+  if (!RemoteConfigSettings::ReviveOfferEnabled() || reviveOfferDismissed) return false;
+  if (RemoteConfigSettings::ReviveNumberOfFreeB4Paid() == 0 && RemoteConfigSettings::ReviveNumberOfPaidAfterFree() == 0)
+    return false;
+  if (GameSetup::gameMode == GameModeEnum::Tutorial) return false;
+  // Every loss that gets this far counts one off the block, whatever the later gates say.
+  const std::int64_t blocked = PlayerData::ReviveOfferNumberOfGameLoseToBlockUntil();
+  PlayerData::setReviveOfferNumberOfGameLoseToBlockUntil(blocked > 0 ? blocked - 1 : 0);
+  if (blocked > 0) return false;
+  const std::int32_t levels = getNumberOfLevelsViseCanGoUp();
+  if (RemoteConfigSettings::ReviveMinNumOfLvlsViceCanGoUp() > levels) return false;
+  if (RevivesInARow >= RemoteConfigSettings::MaxNumberOfRevivesInARow()) return false;
+  if (levels == 1 && LastCalculatedLowestRowWithZibbo + LastCalculatedNumOfLevelsViseCanGoUp == kHeight) return false;
+  PlayerData::setReviveOfferNumberOfGameLoseToBlockUntil(RemoteConfigSettings::ReviveNumberOfGameLoseToBlockUntil());
+  return true;
+}
+
+bool ZibboBoard::shouldShowFreeReviveOffer() {
+  std::int64_t free = PlayerData::ReviveNumberOfFreeB4Paid();
+  std::int64_t paid = PlayerData::ReviveNumberOfPaidAfterFree();
+  if (free <= 0 && paid <= 0) {
+    free = RemoteConfigSettings::ReviveNumberOfFreeB4Paid();
+    paid = RemoteConfigSettings::ReviveNumberOfPaidAfterFree();
+    PlayerData::setReviveNumberOfFreeB4Paid(free);
+    PlayerData::setReviveNumberOfPaidAfterFree(paid);
+  }
+  if (free > 0 || paid < 1) return true;
+  PlayerData::setReviveNumberOfPaidAfterFree(paid - 1);
+  return false;
+}
+
+RateUsMessage* ZibboBoard::getRateUsMessage() const {
+  GameObject* panel = gameManager->messagePanelObject();
+  return panel ? panel->GetComponent<RateUsMessage>() : nullptr;
+}
+
+std::function<void()> ZibboBoard::offerAnswer(void (ZibboBoard::*answer)(), const char* what) {
+  return [self = std::weak_ptr<ZibboBoard*>(self_), answer, what] {
+    const auto board = self.lock();
+    if (board && *board)
+      ((*board)->*answer)();
+    else
+      log::info(std::string("continue offer: ") + what + " came after its round; nothing happens");
+  };
+}
+
+bool ZibboBoard::offerOpen(const char* answer) const {
+  if (ReviveOfferShowing) return true;
+  log::info(std::string("continue offer: ") + answer + " with no offer open; nothing happens");
+  return false;
+}
+
+void ZibboBoard::showReviveOffer() {
+  gameManager->BlockInput(false);
+  RateUsMessage* message = getRateUsMessage();
+  if (!message) {
+    log::info("continue offer: the play screen has no message panel; the round is lost");
+    gameManager->UnblockInput(true);
+    reviveOfferDismissed = true;
+    return;
+  }
+  const bool free = shouldShowFreeReviveOffer();
+  std::string price;
+  Ribbon ribbon = Ribbon::None;
+  std::function<void()> action;
+  if (!free) {
+    price = TextFormat::integer(RemoteConfigSettings::RevivePrice());
+    action = offerAnswer(&ZibboBoard::onBuyReviveGame, "Play On");
+  } else if (AdmobManager::instance().IsRewardedVideoLoaded()) {
+    ribbon = Ribbon::ShowRewardedVideoFreeRibbon;
+    action = offerAnswer(&ZibboBoard::onFreeRewardedVideoReviveGameClick, "Play On");
+  } else {
+    ribbon = Ribbon::ShowFreeRibbon;
+    action = offerAnswer(&ZibboBoard::onFreeReviveGame, "Play On");
+  }
+  const InAppPurchaseButton playOn(std::string(kOfferProduct), price, ribbon, std::move(action), false);
+  AnalyticsComponent::ReviveOfferImpression(free);
+  const auto picture = Resources::hasSprite(kOfferPicture) ? Resources::getSprite(kOfferPicture) : nullptr;
+  message->ShowCustomMessageWithInappButton(kOfferTitle, kOfferText, &playOn, nullptr,
+                                            offerAnswer(&ZibboBoard::dismissReviveGame, "the close button"), true,
+                                            picture, "yellow", !free);
+  ReviveOfferShowing = true;
+  log::info(std::string("continue offer: ") + (free ? "free" : "for " + price + " coins"));
+}
+
+void ZibboBoard::onFreeReviveGame() {
+  if (!offerOpen("Play On")) return;
+  AnalyticsComponent::ReviveOfferClick(true);
+  PlayerData::setReviveNumberOfFreeB4Paid(oneLess(PlayerData::ReviveNumberOfFreeB4Paid()));
+  reviveGame();
+}
+
+void ZibboBoard::onFreeRewardedVideoReviveGameClick() {
+  if (!offerOpen("Play On")) return;
+  AnalyticsComponent::ReviveOfferClick(true);
+  // The video's grant continues the round; its "revive" value is not read.
+  gameManager->ShowRewardedVideoAd(
+      {{"showMessage", "0"}, {"revive", "20"}, {"BonusSource", "rewarded_video_offer_at_revive"}});
+}
+
+void ZibboBoard::onBuyReviveGame() {
+  if (!offerOpen("Play On")) return;
+  // A price below nothing would pay the player for continuing.
+  const std::int32_t price = std::max(0, toInt32(RemoteConfigSettings::RevivePrice()));
+  if (PlayerData::CoinBalance() < price) {
+    log::info("continue offer: " + TextFormat::integer(price) + " coins needed; the offer stays open");
+    return;
+  }
+  AnalyticsComponent::ReviveOfferClick(false);
+  GameInventory::giveCurrency(-price);
+  reviveGame();
+}
+
+void ZibboBoard::dismissReviveGame() {
+  if (!offerOpen("the close button")) return;
+  reviveOfferDismissed = true;
+  ReviveOfferShowing = false;
+  gameManager->UnblockInput(true);
+}
+
+void ZibboBoard::OnGrantRewardedVideoRevive() {
+  if (!offerOpen("a rewarded continue")) return;
+  PlayerData::setReviveNumberOfFreeB4Paid(oneLess(PlayerData::ReviveNumberOfFreeB4Paid()));
+  reviveGame();
+}
+
+void ZibboBoard::reviveGame() {
+  const std::int32_t levels = getNumberOfLevelsViseCanGoUp();
+  if (levels == 0)
+    removeBottomRow();
+  else if (levels >= 1)
+    pushViseUp(toInt32(RemoteConfigSettings::ReviveMaxNumOfLvlsViceCanGoUp()), false);
+  Gun& gun = *gameplayManager->gun;
+  gun.EmptyDangerBar();
+  Zibbo* deck = gun.zibboOnDeck.get();
+  if (levels <= 1) {
+    if (!gun.zibboNextToFire) {
+      if (deck) deck->type = T::ZIBBO_TYPE_ROCK;
+    } else {
+      gun.loadGunWithSpecialZibbo(T::ZIBBO_TYPE_ROCK);
+    }
+  }
+  if (levels == 0) {
+    if (!gun.zibboNextToFire)
+      gun.nextZibboOnDeckIsBomb = true;
+    else if (deck)
+      deck->type = T::ZIBBO_TYPE_ROCK;
+  }
+  // A loss for want of a cell would otherwise end the round again at the next step.
+  gun.resetCouldntFire();
+  RevivesInARow += 1;
+  gameManager->UnblockInput(true);
+  if (RateUsMessage* message = getRateUsMessage()) message->hiderateUsMessagePanel();
+  ReviveOfferShowing = false;
+}
+
 void ZibboBoard::draw() {
   for (const auto& cell : zibboArray) {
     Zibbo* z = cell.get();
@@ -748,10 +932,6 @@ std::string_view codeAt(std::string_view codes, std::size_t p) {
 std::string length(const std::string& text) { return TextFormat::integer(static_cast<std::int64_t>(text.size())); }
 
 }  // namespace
-
-void ZibboBoard::OnGrantRewardedVideoRevive() {
-  log::info("ZibboBoard: a free continue was granted, but there is no continue offer yet");
-}
 
 std::string ZibboBoard::GetStringFromMood(std::int32_t mood) { return std::string(1, moodCode(mood)); }
 

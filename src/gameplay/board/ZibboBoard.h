@@ -4,6 +4,8 @@
 // still hang, and the rules that run when a fired piece comes to rest.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@ namespace zibbo {
 
 class GameManagerInterface;
 class GameplayManager;
+class RateUsMessage;
 class Zibbo;
 
 class ZibboBoard {
@@ -100,11 +103,23 @@ class ZibboBoard {
   void lobZibboIfOneAvailable();
   void updateZibboBeingSent(float deltaTime);
   void updateZibboBeingLobbed(float deltaTime);
-  // The continue offer after a loss; it is not offered yet.
-  bool shouldShowReviveOffer() const { return false; }
-  void showReviveOffer() {}
-  // A rewarded video's free continue; the continue offer is not built yet, so it only logs.
+  // The continue offer after a loss. The gates decide whether one is made (and count down the
+  // losses it is blocked for); the offer opens in the play screen's message panel.
+  bool shouldShowReviveOffer();
+  void showReviveOffer();
+  // Free or paid, by the stored counts of the current cycle.
+  bool shouldShowFreeReviveOffer();
+  // The play screen's message panel, or none.
+  RateUsMessage* getRateUsMessage() const;
+  // The offer's answers; each acts only while the offer is open.
+  void onFreeReviveGame();
+  void onFreeRewardedVideoReviveGameClick();
+  void onBuyReviveGame();
+  void dismissReviveGame();
+  // A rewarded video watched to its end for the offer.
   void OnGrantRewardedVideoRevive();
+  // The ceiling back up (or the bottom row gone), the danger bar empty, rocks to fire.
+  void reviveGame();
 
   // Draws the grid, the piece in flight, the launcher's pieces, the explosions (removing the
   // finished ones) and the joker's spreading pieces.
@@ -196,6 +211,13 @@ class ZibboBoard {
   void blowRock(Zibbo& rock);
   // The death sequence's step; true when it has ended.
   bool updateDying(float deltaTime);
+  // An answer of the offer for the message panel: it runs only while this board lives.
+  std::function<void()> offerAnswer(void (ZibboBoard::*answer)(), const char* what);
+  // The offer is open; otherwise the answer is logged and does nothing.
+  bool offerOpen(const char* answer) const;
+
+  // The message panel's callbacks hold it weakly: they find no board once it has gone.
+  std::shared_ptr<ZibboBoard*> self_ = std::make_shared<ZibboBoard*>(this);
 };
 
 }  // namespace zibbo

@@ -130,9 +130,10 @@ class GameManager : public Component, public GameManagerInterface {
   void ShowGamePlayElements();
   void HideGamePlayElements();
   void BlockInput() { BlockInput(true); }
-  void BlockInput(bool hidePlayElements);
+  void BlockInput(bool hidePlayElements) override;
   void UnblockInput() { UnblockInput(true); }
-  void UnblockInput(bool showPlayElements);
+  void UnblockInput(bool showPlayElements) override;
+  GameObject* messagePanelObject() override { return rateUsMessagePanel.get(); }
   void ShowTapToFireToolTip();
 
   // Goodie bar.
@@ -164,7 +165,7 @@ class GameManager : public Component, public GameManagerInterface {
   static constexpr std::string_view REWARDED_VIDEO_OFFER_SOURCE_AT_REVIVE = "rewarded_video_offer_at_revive";
   // Keeps the bonus for the video and shows it; without a video the bonus is dropped and the
   // pre-game offer closes.
-  void ShowRewardedVideoAd(const BonusDictionary& bonus);
+  void ShowRewardedVideoAd(const BonusDictionary& bonus) override;
   // The pre-game offer's play button.
   void playRewardedVideoButton(const BonusDictionary& bonus);
   // Closes the pre-game offer and gives play its input back.

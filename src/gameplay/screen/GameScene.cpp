@@ -36,7 +36,7 @@
 #include "gameplay/board/ZibboSetManager.h"
 #include "gameplay/modes/GameSetup.h"
 #include "gameplay/screen/CountDownAnimation.h"
-#include "gameplay/screen/GameCompleteManager.h"
+#include "gameplay/screen/GameCompleteLayout.h"
 #include "gameplay/screen/GameManager.h"
 #include "gameplay/screen/InstructionManager_Addin.h"
 #include "gameplay/screen/PausePanel.h"
@@ -634,41 +634,6 @@ void pausePanel(Scene& scene) {
   scene.world().startRoutine(pause, closeUpOverHiddenRow(std::move(fit)));
 }
 
-// End of game ---------------------------------------------------------------------------------
-
-void gameComplete(Scene& scene) {
-  GameObject& complete = anchor(scene, "game complete", ScreenPlacement::Vertical::Middle, {0, 0});
-  complete.AddComponent<DrawOrder>(kOrderGameComplete);
-  auto& manager = complete.AddComponent<GameCompleteManager>();
-  Ref<GameCompleteManager> self(&manager);
-  GameObject& p = complete.CreateChild("panel");
-  manager.panel = &p;
-  GameObject& frame = framedPanel(p, 0.55f, "panel yellow", {5.6f, 5.4f}, {0, -0.2f});
-  if (GameObject* mascot = scene.world().Instantiate("Tobb/mascot", &p, "mascot")) {
-    mascot->transform().setLocalPosition({0, 2.75f, 0});
-    mascot->transform().setLocalScale(0.85f);
-  }
-  SpriteText& title = text(p, "label title", "Game over", 0.56f, kInk, {0, 1.25f});
-  title.setBold(true);
-  manager.labelTitle = &title;
-  SpriteText& score = hudText(p, "label score total", "SCORE: 0", 0.46f, kGold, {0, 0.45f});
-  manager.labelScore = &score;
-  SpriteButton& next = button(p, "button continue", "Continue", "button blue", {3.4f, 0.8f}, {0, -0.55f}, [self] {
-    if (self) self->OnContinue();
-  });
-  SpriteButton& retry = button(p, "button retry", "Retry", "button green", {2.3f, 0.8f}, {-1.25f, -1.75f}, [self] {
-    if (self) self->OnRetry();
-  });
-  SpriteButton& menu = button(p, "button menu", "Menu", "button grey", {2.3f, 0.8f}, {1.25f, -1.75f},
-                              [] { GameCompleteManager::OnEscape(); });
-  p.SetActive(false);
-  // Continue shows only after a won round.
-  CloseUp fit{
-      &p,  &next.gameObject(), &frame, {0, -0.2f}, {5.6f, 5.4f}, {&retry.gameObject(), &menu.gameObject()}, -1.75f,
-      1.1f};
-  scene.world().startRoutine(complete, closeUpOverHiddenRow(std::move(fit)));
-}
-
 // In-play store -------------------------------------------------------------------------------
 
 struct StoreParts {
@@ -740,13 +705,13 @@ void GameScene::Build(Scene& scene) {
   GameObject& questStore = storePanel(store, "sliding menu store panel", coins);
   world.startRoutine(store, followCoins(std::move(coins)));
 
-  gameComplete(scene);
   pausePanel(scene);
   GameObject& tobb = anchor(scene, "tobb anchor", ScreenPlacement::Vertical::Middle, {0, -0.4f});
   TobbPanel::Create(tobb, {0, 0, 0}, kOrderTobb);
 
   UiRoot& root = UiBuilder::Root(scene, UiRoot::kDefaultDesignHeight);
   root.gameObject().AddComponent<FixedUIRootWidth>();
+  GameCompleteLayout::Build(scene, root.gameObject(), kOrderGameComplete);
   LoadingAnimation::Create(root.gameObject());
   GameObject* messagePanel = RateUsMessage::Instantiate(root.gameObject());
   InstructionManager_Addin::Create(root.gameObject());
