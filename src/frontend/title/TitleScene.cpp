@@ -107,6 +107,8 @@ SpriteAnimation animation(std::string name, std::vector<std::shared_ptr<const Sp
   a.name = std::move(name);
   for (auto& f : frames)
     if (f) a.frames.push_back(std::move(f));
+  // Without the art (tests) the name still plays, on an empty picture.
+  if (a.frames.empty()) a.frames.push_back(Sprite::whole(std::make_shared<Image>(1, 1)));
   a.fps = fps;
   a.loop = true;
   return a;
