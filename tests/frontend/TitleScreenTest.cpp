@@ -1,6 +1,6 @@
 // The title screen: the privacy opt-in, the first game of a new player, the menus' slides and
 // their input block, the setting buttons, the play choices, resuming a saved game and the
-// back key.
+// back key, and the high-score button.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -365,6 +365,24 @@ TEST_F(TitleScreen, TheBackKeyClosesTheOpenPanelFirstAndOtherwiseTheApp) {
       EXPECT_FALSE(active(t.InstructionsPanel));
       wait(2.0);
       EXPECT_TRUE(active(t.btnAbout));
+    }
+  }
+}
+
+TEST_F(TitleScreen, HighScoresLoadsItsSceneOrBringsTheMenuBack) {
+  for (bool registered : {false, true}) {
+    SCOPED_TRACE(registered ? "registered" : "not registered");
+    int loads = 0;
+    if (registered) world->registerScene("Highscores", [&loads](Scene&) { ++loads; });
+    enterTitle();
+    wait(1.0);
+    title().OnHighscoresButton();
+    EXPECT_TRUE(GlobalInputBlock::blocked());
+    wait(0.9);
+    EXPECT_EQ(loads, registered ? 1 : 0);
+    if (!registered) {
+      EXPECT_FALSE(GlobalInputBlock::blocked());
+      EXPECT_TRUE(active(title().btnAbout));
     }
   }
 }

@@ -414,7 +414,7 @@ void dailyGamePanel(GameObject& ui, TitleManager& tm) {
   place(title.gameObject(), {0.5f, 1}, {0, -56}, {480, 64});
   bodyText(frame, "text", "One board for every player, new each day. Three rounds: how far do you get?", 25, {0, 300},
            {460, 80});
-  UiImage& board = UiBuilder::Fill(frame, "leaderboard frame", Color{0.05f, 0.03f, 0.12f, 0.55f});
+  UiImage& board = UiBuilder::Fill(frame, "leaderboard frame", Color::fromRgba8(70, 52, 120, 235));
   board.setSprite(UiSkin::roundedRect());
   board.setBorder(UiImage::Border::all(UiSkin::kRoundedBorder), 1.2f);
   place(board.gameObject(), {0.5f, 0.5f}, {0, 20}, {480, 440});
