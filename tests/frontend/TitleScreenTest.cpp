@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "engine/SpriteAnimator.h"
+#include "engine/TextRenderer.h"
+#include "frontend/FeedbackForm.h"
 #include "frontend/TitleWorld.h"
 #include "gameplay/modes/GameSetup.h"
 #include "gameplay/screen/SavedGameDialogPanel.h"
 #include "online/cloud/RemoteConfigSettings.h"
+#include "online/scores/GameStateManager.h"
+#include "profile/GameInventory.h"
 #include "profile/LifeMechanism.h"
 #include "store/PlayerPrefsEx.h"
 #include "ui/SlidingPanel.h"
+#include "ui/SpriteToggleButton.h"
 #include "ui/UiText.h"
 #include "ui/UiToggle.h"
 
@@ -367,6 +372,40 @@ TEST_F(TitleScreen, TheBackKeyClosesTheOpenPanelFirstAndOtherwiseTheApp) {
       EXPECT_TRUE(active(t.btnAbout));
     }
   }
+}
+
+TEST_F(TitleScreen, TheFrameShowsCoinsAndSoundStatesAndOpensItsLinks) {
+  GameInventory::giveCurrency(120);
+  enterTitle();
+  TitleManager& t = title();
+  // The fixture's profile has the music off and the sound on.
+  EXPECT_EQ(t.music->StateName(), "Off");
+  EXPECT_EQ(t.sfx->StateName(), "On");
+  EXPECT_EQ(t.creditLabel->text(), "120");
+  GameInventory::giveCurrency(5);
+  EXPECT_EQ(t.creditLabel->text(), "125");
+
+  opener.clearOpened();
+  t.OnContactUsButton();
+  t.OnOpenPrivacyPolicyButton();
+  EXPECT_EQ(opener.opened(),
+            (std::vector<std::string>{FeedbackForm::Address(), "https://www.zibbo.example.com/privacyPolicy"}));
+}
+
+TEST_F(TitleScreen, TheDailyPanelAsksForTodaysScoresWhenItOpens) {
+  GameStateManager::SocialID = "p1";
+  clock.setUtcNow(DateTime::fromParts(2026, 3, 15, 3, 0, 0, 0, DateTimeKind::Utc));
+  enterTitle();
+  title().OnPlayButton();
+  wait(2.0);
+  EXPECT_TRUE(title().gameOfTheDayButtonHolder->activeSelf());
+  EXPECT_EQ(GameStateManager::CurrentGotdLeadeboardDate, "");
+  title().OnGameOfTheDayButton();
+  EXPECT_FALSE(title().gameOfTheDayButtonHolder->activeSelf());
+  wait(1.0);
+  EXPECT_TRUE(active(title().gameOfTheDayPanel));
+  // Eastern time is five hours behind UTC.
+  EXPECT_EQ(GameStateManager::CurrentGotdLeadeboardDate, "20260314");
 }
 
 TEST_F(TitleScreen, HighScoresLoadsItsSceneOrBringsTheMenuBack) {
