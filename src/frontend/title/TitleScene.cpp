@@ -10,7 +10,6 @@
 
 #include "art/ArtLibrary.h"
 #include "core/Enums.h"
-#include "engine/Camera.h"
 #include "engine/DeviceInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -20,9 +19,9 @@
 #include "engine/SpriteSheet.h"
 #include "engine/World.h"
 #include "frontend/AudioManager.h"
-#include "frontend/FixedCameraWidth.h"
 #include "frontend/FixedUIRootWidth.h"
 #include "frontend/LoadingAnimation.h"
+#include "frontend/MenuSceneParts.h"
 #include "frontend/SafeArea.h"
 #include "frontend/UiArtSkins.h"
 #include "frontend/menu/GameOfTheDayButton.h"
@@ -41,7 +40,6 @@
 #include "online/scores/LeaderboardEntry.h"
 #include "online/scores/Leaderboards.h"
 #include "profile/PlayerData.h"
-#include "ui/DrawOrder.h"
 #include "ui/OpenHyperlinks.h"
 #include "ui/RectTransform.h"
 #include "ui/ScreenPlacement.h"
@@ -209,24 +207,6 @@ SpriteButton& settingButton(GameObject& parent, std::string name, std::string ti
   return b;
 }
 
-void cameras(Scene& scene) {
-  GameObject& main = scene.CreateObject("Main Camera");
-  main.transform().setLocalPosition({0, 0, -10});
-  auto& camera = main.AddComponent<Camera>();
-  camera.setOrthographicSize(FixedCameraWidth::kBaseSize);
-  camera.setBackgroundColor(Color::fromRgba8(24, 14, 48));
-  camera.setCullingMask(camera.cullingMask() & ~(1u << Self::kPanelLayer));
-  main.AddComponent<FixedCameraWidth>();
-  GameObject& top = scene.CreateObject("Panel Camera");
-  top.transform().setLocalPosition({0, 0, -10});
-  auto& panelCamera = top.AddComponent<Camera>();
-  panelCamera.setOrthographicSize(FixedCameraWidth::kBaseSize);
-  panelCamera.setDepth(UiRoot::kCameraDepth + 10);
-  panelCamera.setCullingMask(1u << Self::kPanelLayer);
-  panelCamera.setClears(false);
-  top.AddComponent<FixedCameraWidth>();
-}
-
 void generalFrame(GameObject& anchor, TitleManager& tm) {
   SlidingPanel& general = panel(anchor, "panelGeneralUI", kOrderGeneral);
   tm.panelGeneralUI = &general;
@@ -329,12 +309,7 @@ void playMenu(GameObject& anchor, TitleManager& tm) {
 }
 
 void bonusPanel(Scene& scene, TitleManager& tm) {
-  GameObject& anchor = scene.CreateObject("bonus congrats anchor");
-  anchor.setLayer(Self::kPanelLayer);
-  anchor.AddComponent<ScreenPlacement>(ScreenPlacement::Horizontal::Center, ScreenPlacement::Vertical::Middle,
-                                       Vec2{0, 0});
-  bonusCongrats& bonus = bonusCongrats::Create(anchor, kOrderBonus);
-  DrawOrder::assign(bonus.gameObject(), kOrderBonus, Self::kPanelLayer);
+  bonusCongrats& bonus = MenuSceneParts::bonusPanel(scene, Self::kPanelLayer, kOrderBonus);
   if (SpriteButton* close = bonus.closeCongratsPanelButton.get())
     close->onClick().AddListener(call(tm, &TitleManager::OnCongratsBackButton));
   tm.bonusCongratsPanel = &bonus;
@@ -346,6 +321,18 @@ RectTransform& place(GameObject& o, Vec2 anchor, Vec2 at, Vec2 size) {
   RectTransform& rect = UiBuilder::rectOf(o);
   rect.place(anchor, {0.5f, 0.5f}, at, size);
   return rect;
+}
+
+// A hidden dialog over a dimmer: its frame of that size with the heading at its top.
+GameObject& dialog(GameObject& parent, std::string name, Vec2 size, std::string heading, float headingSize) {
+  GameObject& o = parent.CreateChild(std::move(name));
+  PanelParts::cover(o);
+  GameObject& frame = PanelParts::frame(o, "panel", size).gameObject();
+  UiText& title = PanelParts::heading(frame, "title", headingSize);
+  title.setText(std::move(heading));
+  place(title.gameObject(), {0.5f, 1}, {0, -58}, {480, 64});
+  o.SetActive(false);
+  return frame;
 }
 
 UiButton& panelButton(GameObject& parent, std::string name, std::string text, std::string_view skin, Vec2 size, Vec2 at,
@@ -406,12 +393,8 @@ void aboutPanel(GameObject& ui, TitleManager& tm) {
 }
 
 void dailyGamePanel(GameObject& ui, TitleManager& tm) {
-  GameObject& o = ui.CreateChild("gameOfTheDayPanel");
-  PanelParts::cover(o);
-  GameObject& frame = PanelParts::frame(o, "panel", {548, 860}).gameObject();
-  UiText& title = PanelParts::heading(frame, "title", 50);
-  title.setText("Game of the Day");
-  place(title.gameObject(), {0.5f, 1}, {0, -56}, {480, 64});
+  GameObject& frame = dialog(ui, "gameOfTheDayPanel", {548, 860}, "Game of the Day", 50);
+  GameObject& o = *frame.parent();
   bodyText(frame, "text", "One board for every player, new each day. Three rounds: how far do you get?", 25, {0, 300},
            {460, 80});
   UiImage& board = UiBuilder::Fill(frame, "leaderboard frame", Color::fromRgba8(70, 52, 120, 235));
@@ -436,7 +419,6 @@ void dailyGamePanel(GameObject& ui, TitleManager& tm) {
     AudioManager::PlayButtonClick();
     fn();
   });
-  o.SetActive(false);
   tm.gameOfTheDayPanel = &o;
 }
 
@@ -453,12 +435,8 @@ void splash(GameObject& ui, TitleManager& tm) {
 }
 
 void privacyOptIn(GameObject& ui, TitleManager& tm) {
-  GameObject& o = ui.CreateChild("PrivacyPolicyAndEULAPanel");
-  PanelParts::cover(o);
-  GameObject& frame = PanelParts::frame(o, "panel", {548, 860}).gameObject();
-  UiText& title = PanelParts::heading(frame, "title", 46);
-  title.setText("Before you play");
-  place(title.gameObject(), {0.5f, 1}, {0, -60}, {480, 60});
+  GameObject& frame = dialog(ui, "PrivacyPolicyAndEULAPanel", {548, 860}, "Before you play", 46);
+  GameObject& o = *frame.parent();
 
   RectTransform& shortBox = UiBuilder::Rect(frame, "ShortPrivacyContainer");
   shortBox.stretch(30, 160, 30, 110);
@@ -485,7 +463,6 @@ void privacyOptIn(GameObject& ui, TitleManager& tm) {
                 if (PlayerData::AcceptedPrivacyPolicy())
                   if (GameObject* p = panel.get()) p->SetActive(false);
               });
-  o.SetActive(false);
   tm.PrivacyPolicyAndEULAPanel = &o;
 
   GameObject& popup = ui.CreateChild("PopUpDidNotAgreeToTermsPanel");
@@ -509,7 +486,7 @@ void TitleScene::Build(Scene& scene) {
   LeaderboardEntry::RegisterTemplates(world);
   // The manager first: its start-up runs before the other objects' first updates.
   auto& tm = scene.CreateObject("Title Manager").AddComponent<TitleManager>();
-  cameras(scene);
+  MenuSceneParts::cameras(scene, kPanelLayer);
   PanelsShowcase::sky(scene);
   tm.dailyGameLeaderboard = &DailyGameLeaderboard::Create(scene, false);
 
