@@ -72,7 +72,6 @@ constexpr int kOrderPlay = 260;
 constexpr int kOrderBonus = 700;
 
 const Color kGold = Color::fromRgba8(255, 214, 74);
-const Color kInk = Color::fromRgba8(58, 40, 96);
 const Color kRim{0.05f, 0.03f, 0.12f, 0.9f};
 
 // Calls an operation of the live manager; nothing once it has gone.
@@ -415,10 +414,7 @@ void dailyGamePanel(GameObject& ui, TitleManager& tm) {
   panelButton(frame, "GameOfTheDayPlayButton", "Play today's game", "button green", {400, 100}, {0, -300},
               call(tm, &TitleManager::OnButtonPlayGameOfTheDay));
   UiButton& back = PanelParts::closeButton(frame);
-  back.onClick().AddListener([fn = call(tm, &TitleManager::OnGODBackButton)] {
-    AudioManager::PlayButtonClick();
-    fn();
-  });
+  back.onClick().AddListener(call(tm, &TitleManager::OnGODBackButton));
   tm.gameOfTheDayPanel = &o;
 }
 
@@ -440,7 +436,9 @@ void privacyOptIn(GameObject& ui, TitleManager& tm) {
 
   RectTransform& shortBox = UiBuilder::Rect(frame, "ShortPrivacyContainer");
   shortBox.stretch(30, 160, 30, 110);
-  tm.ShortPrivacyContentText = &linkText(shortBox.gameObject(), "ShortPrivacyContentText", 32, {0, 0}, {460, 360});
+  UiImage& tobb = PanelParts::icon(shortBox.gameObject(), "mascot", "Tobb/still");
+  place(tobb.gameObject(), {0.5f, 1}, {0, -110}, {200, 200});
+  tm.ShortPrivacyContentText = &linkText(shortBox.gameObject(), "ShortPrivacyContentText", 32, {0, -90}, {460, 260});
   tm.ShortPrivacyContainer = &shortBox.gameObject();
 
   RectTransform& longBox = UiBuilder::Rect(frame, "LongPrivacyContainer");
@@ -450,6 +448,9 @@ void privacyOptIn(GameObject& ui, TitleManager& tm) {
   tm.SmallPrintText = &linkText(l, "SmallPrintText", 20, {0, -60}, {480, 100});
   UiToggle& agree = UiBuilder::Toggle(l, "PrivacyPolicyToggle", "I agree", false, {300, 56});
   place(agree.gameObject(), {0.5f, 0.5f}, {0, -150}, {300, 56});
+  // Its label reads on the light dialog.
+  if (auto* text = agree.gameObject().GetComponentInChildren<UiText>(FindInactive::Include))
+    text->setColor(PanelParts::kInk);
   tm.PrivacyPolicyToggle = &agree;
   tm.IfYouDoNotAgreeText = &linkText(l, "IfYouDoNotAgreeText", 20, {0, -220}, {480, 70});
   tm.LongPrivacyContainer = &l;
