@@ -24,6 +24,7 @@
 #include "engine/sdl/App.h"
 #include "frontend/DemoScene.h"
 #include "frontend/menu/MainSlidingMenuScene.h"
+#include "frontend/title/TitleScene.h"
 #include "gameplay/board/ZibboSetVariables.h"
 #include "gameplay/modes/GameSetup.h"
 #include "gameplay/screen/CinematicsScene.h"
@@ -186,11 +187,7 @@ void bootstrap(App& app) {
   world.registerScene(InstructionsScene::kName, &InstructionsScene::Build);
   world.registerScene(HighscoresScene::kName, &HighscoresScene::Build);
   world.registerScene(MainSlidingMenuScene::kName, &MainSlidingMenuScene::Build);
-  // Until the title screen exists, a return to it starts the next game straight away.
-  world.registerScene("Top Level Menu", [options = app.options()](Scene& scene) {
-    setUpFirstGame(options, false);
-    scene.world().LoadScene(GameScene::kName);
-  });
+  world.registerScene(TitleScene::kName, &TitleScene::Build);
   if (!app.options().scene.empty()) {
     world.LoadScene(app.options().scene);
     return;

@@ -105,6 +105,10 @@ class World {
   void sendApplicationPause(bool paused);
   void sendApplicationQuit();
   bool isQuitting() const { return quitting_; }
+  // The game asks the app to close (the back key on a menu): the app ends after this frame,
+  // as a closed window does.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   // Objects built or instantiated between begin and end get Awake/OnEnable only at the end, so
   // that they can find each other, as a loaded scene's objects can.
@@ -148,6 +152,7 @@ class World {
   std::vector<Component*> batchQueue_;
   int batchDepth_ = 0;
   bool quitting_ = false;
+  bool quitRequested_ = false;
   World* previousCurrent_;
 };
 

@@ -72,6 +72,14 @@ Crypto::Bytes Crypto::md5(const Bytes& bytes) {
   return digest;
 }
 
+Crypto::Bytes Crypto::sha256(const Bytes& bytes) {
+  Bytes digest(kSha256Size);
+  unsigned int size = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1 || size != kSha256Size)
+    return {};
+  return digest;
+}
+
 bool Crypto::bytesToKeyMd5(std::string_view passphrase, const Bytes& salt, std::size_t keySize, std::size_t ivSize,
                            Bytes& key, Bytes& iv) {
   const Bytes secret = [&] {

@@ -1,7 +1,7 @@
 #pragma once
-// The few pieces of cryptography the game needs, over libcrypto: Base64, MD5, AES-256-CBC with
-// PKCS#7 padding, OpenSSL's passphrase-to-key derivation and random bytes. Every failure is an
-// empty result, never an exception, and nothing here logs what it was given.
+// The few pieces of cryptography the game needs, over libcrypto: Base64, MD5, SHA-256,
+// AES-256-CBC with PKCS#7 padding, OpenSSL's passphrase-to-key derivation and random bytes.
+// Every failure is an empty result, never an exception, and nothing here logs what it was given.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +17,7 @@ class Crypto {
   static constexpr std::size_t kAesKeySize = 32;
   static constexpr std::size_t kAesBlockSize = 16;
   static constexpr std::size_t kMd5Size = 16;
+  static constexpr std::size_t kSha256Size = 32;
 
   // Standard alphabet, '=' padding, no line breaks.
   static std::string base64Encode(const Bytes& bytes);
@@ -25,6 +26,7 @@ class Crypto {
   static std::optional<Bytes> base64Decode(std::string_view text);
 
   static Bytes md5(const Bytes& bytes);
+  static Bytes sha256(const Bytes& bytes);
 
   // EVP_BytesToKey with MD5 and one round: D1 = MD5(pass ‖ salt), Dn = MD5(Dn-1 ‖ pass ‖ salt),
   // joined until there are keySize + ivSize bytes; the key is the first keySize of them. False

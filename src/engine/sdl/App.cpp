@@ -306,7 +306,7 @@ int App::run() {
 
 bool App::runFrame() {
   using Steady = std::chrono::steady_clock;
-  if (quitRequested_) return false;
+  if (quitRequested_ || world_->quitRequested()) return false;
   if (frame_ == 0) frameStart_ = Steady::now();
   InputSnapshot& in = world_->input();
   in.beginFrame();
@@ -339,7 +339,8 @@ bool App::runFrame() {
     log::error(std::string("frame failed: ") + e.what());
   }
   ++frame_;
-  const bool last_frame = quitRequested_ || (options_.frames >= 0 && frame_ >= options_.frames);
+  const bool last_frame =
+      quitRequested_ || world_->quitRequested() || (options_.frames >= 0 && frame_ >= options_.frames);
   if (last_frame && !options_.screenshot.empty() && !display_->saveScreenshot(options_.screenshot))
     log::error("screenshot " + options_.screenshot + " could not be written");
   display_->present();

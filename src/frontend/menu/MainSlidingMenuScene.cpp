@@ -1,13 +1,12 @@
 #include "frontend/menu/MainSlidingMenuScene.h"
 
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "frontend/AudioManager.h"
-#include "frontend/FixedCameraWidth.h"
 #include "frontend/FixedUIRootWidth.h"
 #include "frontend/LoadingAnimation.h"
+#include "frontend/MenuSceneParts.h"
 #include "frontend/SafeArea.h"
 #include "frontend/UiArtSkins.h"
 #include "frontend/menu/ArcadePanel.h"
@@ -29,10 +28,8 @@
 #include "gameplay/screen/bonusCongrats.h"
 #include "online/scores/DailyGameLeaderboard.h"
 #include "profile/DailyReward.h"
-#include "ui/DrawOrder.h"
 #include "ui/HorizontalScrollSnap.h"
 #include "ui/RectTransform.h"
-#include "ui/ScreenPlacement.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiButton.h"
 #include "ui/UiImage.h"
@@ -45,37 +42,6 @@ namespace {
 
 using Self = MainSlidingMenuScene;
 constexpr int kPanelOrder = 700;
-
-void cameras(Scene& scene) {
-  GameObject& main = scene.CreateObject("Main Camera");
-  main.transform().setLocalPosition({0, 0, -10});
-  auto& camera = main.AddComponent<Camera>();
-  camera.setOrthographicSize(FixedCameraWidth::kBaseSize);
-  camera.setBackgroundColor(Color::fromRgba8(24, 14, 48));
-  camera.setCullingMask(camera.cullingMask() & ~(1u << Self::kPanelLayer));
-  main.AddComponent<FixedCameraWidth>();
-
-  // Over the UI: the bonus panel reads over the pages and popups it answers.
-  GameObject& top = scene.CreateObject("Panel Camera");
-  top.transform().setLocalPosition({0, 0, -10});
-  auto& panelCamera = top.AddComponent<Camera>();
-  panelCamera.setOrthographicSize(FixedCameraWidth::kBaseSize);
-  panelCamera.setDepth(UiRoot::kCameraDepth + 10);
-  panelCamera.setCullingMask(1u << Self::kPanelLayer);
-  panelCamera.setClears(false);
-  top.AddComponent<FixedCameraWidth>();
-}
-
-bonusCongrats& bonusPanel(Scene& scene) {
-  GameObject& anchor = scene.CreateObject("bonus congrats anchor");
-  anchor.setLayer(Self::kPanelLayer);
-  anchor.AddComponent<ScreenPlacement>(ScreenPlacement::Horizontal::Center, ScreenPlacement::Vertical::Middle,
-                                       Vec2{0, 0});
-  bonusCongrats& panel = bonusCongrats::Create(anchor, kPanelOrder);
-  // Everything of the panel on its layer, which only the panel camera draws.
-  DrawOrder::assign(panel.gameObject(), kPanelOrder, Self::kPanelLayer);
-  return panel;
-}
 
 struct TopBar {
   Ref<UiImage> background;
@@ -128,7 +94,7 @@ void MainSlidingMenuScene::Build(Scene& scene) {
   // The controller is the first object, so it starts first and the pages' own page choices
   // (an unlock moving to its page) come after its start page.
   auto& controller = scene.CreateObject(MainController::kObjectName).AddComponent<MainController>();
-  cameras(scene);
+  MenuSceneParts::cameras(scene, kPanelLayer);
   PanelsShowcase::sky(scene);
   DailyGameLeaderboard& leaderboard = DailyGameLeaderboard::Create(scene, false);
 
@@ -153,7 +119,7 @@ void MainSlidingMenuScene::Build(Scene& scene) {
   OutOfLifePopup& outOfLives = OutOfLifePopup::Create(ui);
   const TopBar top = topBar(safe.gameObject(), settings);
   LoadingAnimation::Create(ui);
-  bonusCongrats& panel = bonusPanel(scene);
+  bonusCongrats& panel = MenuSceneParts::bonusPanel(scene, kPanelLayer, kPanelOrder);
 
   controller.WalkthroughPanel = &walkthrough;
   controller._navigationPanel = &navigation;
