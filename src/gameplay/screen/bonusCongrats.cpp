@@ -1,6 +1,7 @@
 #include "gameplay/screen/bonusCongrats.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "core/Log.h"
@@ -12,6 +13,7 @@
 #include "gameplay/board/Gun.h"
 #include "gameplay/screen/GameManager.h"
 #include "online/ads/AdmobManager.h"
+#include "profile/PlayerData.h"
 #include "ui/DrawOrder.h"
 #include "ui/SpriteButton.h"
 #include "ui/SpriteText.h"
@@ -89,9 +91,21 @@ void show(const Ref<GameObject>& object, bool on) {
 
 }  // namespace
 
+void bonusCongrats::registerTemplate(World& world) {
+  if (!world.hasTemplate(kTemplatePath)) world.registerTemplate(kTemplatePath, &bonusCongrats::build);
+}
+
 bonusCongrats& bonusCongrats::Create(GameObject& parent, int baseOrder) {
-  GameObject& root = parent.CreateChild(std::string(OBJECT_NAME));
-  root.AddComponent<DrawOrder>(baseOrder);
+  World& world = parent.world();
+  registerTemplate(world);
+  GameObject* root = world.Instantiate(kTemplatePath, &parent, std::string(OBJECT_NAME));
+  auto* panel = root ? root->GetComponent<bonusCongrats>() : nullptr;
+  if (!panel) throw std::logic_error("bonusCongrats:Create");
+  root->AddComponent<DrawOrder>(baseOrder);
+  return *panel;
+}
+
+void bonusCongrats::build(GameObject& root) {
   GameObject& p = root.CreateChild("bonus congrats panel");
 
   GameObject& dim = p.CreateChild("dim");
@@ -152,9 +166,21 @@ bonusCongrats& bonusCongrats::Create(GameObject& parent, int baseOrder) {
   bind(jokerBooster, panel.jokerBoosterBonusPanel, panel.jokerBoosterBonusAmount);
   bind(lives, panel.lifeBonusPanel, panel.lifeBonusAmount);
   bind(unlimited, panel.unlimitedLifeBonusPanel, panel.unlimitedLifeBonusAmount);
+  panel.wildCardSprite = picture("Goodies/WILDCARD_BOOSTER");
+  panel.jokerSprite = picture("Goodies/JOKER_BOOSTER");
+  panel.bombSprite = picture("Goodies/BOMB_BOOSTER");
   panel.bindOwnCloseAction();
   p.SetActive(false);
-  return panel;
+}
+
+void bonusCongrats::Awake() {
+  if (PlayerData::UsingStoryQuestMode()) return;
+  const auto take = [](const Ref<UiImage>& image, const std::shared_ptr<const Sprite>& sprite) {
+    if (UiImage* i = image.get(); i && sprite) i->setSprite(sprite);
+  };
+  take(wildCardImage, wildCardSprite);
+  take(jokerImage, jokerSprite);
+  take(bombImage, bombSprite);
 }
 
 std::array<Ref<GameObject>*, 11> bonusCongrats::rows() {
@@ -294,10 +320,19 @@ void bonusCongrats::holdPlay(bool hold) {
 void bonusCongrats::bindOwnCloseAction() {
   SpriteButton* close = closeCongratsPanelButton.get();
   if (!close) return;
+  if (backButtonAction_) {
+    close->onClick().SetListener(backButtonAction_);
+    return;
+  }
   Ref<bonusCongrats> self(this);
   close->onClick().SetListener([self] {
     if (self) self->closeCongratsPanel();
   });
+}
+
+void bonusCongrats::setBackButtonAction(std::function<void()> action) {
+  backButtonAction_ = std::move(action);
+  bindOwnCloseAction();
 }
 
 void bonusCongrats::removeAddedCloseActions() { bindOwnCloseAction(); }
