@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/Clock.h"
+#include "core/MainThreadQueue.h"
 #include "core/Services.h"
 #include "engine/RandomSource.h"
 #include "engine/Scene.h"
@@ -47,7 +48,10 @@ class HeadlessPlayTest : public ::testing::Test {
     EXPECT_NE(manager, nullptr);
     return *manager;
   }
+  // As the app does, a frame first runs what was posted to the main-thread queue, when a test
+  // registers one.
   void step(float dt = kFrame) {
+    if (auto* queue = Services::find<MainThreadQueue>()) queue->drain();
     world.step(dt);
     world.endOfFrame();
     world.input().beginFrame();

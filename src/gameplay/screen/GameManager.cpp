@@ -1332,7 +1332,7 @@ void GameManager::subscribeToFCMEvents() {
   if (!PlayerData::FcmActivated() || subscribedToFCMEvents_) return;
   Messaging* push = Services::find<Messaging>();
   if (!push) {
-    log::warning("GameManager: no messaging service; push messages are not received here");
+    log::info("GameManager: no messaging service; push messages are not received here");
     return;
   }
   subscriptions_.push_back(push->subscribeTokenReceived(
