@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/MainThreadQueue.h"
+#include "engine/Camera.h"
 #include "frontend/panels/RateUsMessage.h"
 #include "gameplay/EndOfGameFixture.h"
 #include "gameplay/screen/bonusCongrats.h"
@@ -16,6 +17,7 @@
 #include "profile/GameInventory.h"
 #include "services/FakeAnalyticsService.h"
 #include "ui/SpriteButton.h"
+#include "ui/UiRoot.h"
 
 namespace zibbo::testing {
 namespace {
@@ -189,6 +191,10 @@ TEST_F(PlayScreenVideosTest, TheContinueAVideoPaysForComesOnce) {
       EXPECT_EQ(board().RevivesInARow, 1);
     } else {
       EXPECT_EQ(panelTitle(), "Sorry");
+      // Drawn over the UI root, where the offer is.
+      const Camera* drawing = Camera::forLayer(world, panel().bonusCongratsPanel->layer());
+      ASSERT_NE(drawing, nullptr);
+      EXPECT_GT(drawing->depth(), UiRoot::kCameraDepth);
       EXPECT_TRUE(board().ReviveOfferShowing) << "the offer stays open behind the message";
       tap(panel().closeCongratsPanelButton->gameObject());
       EXPECT_TRUE(board().ReviveOfferShowing);

@@ -76,6 +76,8 @@ constexpr int kOrderPause = 400;
 constexpr int kOrderTobb = 600;
 // A link's reward comes over every other panel, the mascot's tips included.
 constexpr int kOrderCongrats = 700;
+// The reward panel's layer, which a camera over the UI root draws.
+constexpr int kRewardPanelLayer = 12;
 
 // The aim line's dots: how many at most and how far apart (world units).
 constexpr int kAimDots = 96;
@@ -207,7 +209,8 @@ void cameras(Scene& scene) {
   auto& play = main.AddComponent<Camera>();
   play.setBackgroundColor(Color::fromRgba8(20, 14, 40));
   // The other set's background waits on its own layer; the aim line has a camera of its own.
-  play.setCullingMask(~((1u << GameManager::BACKGROUND_LAYER) | (1u << Aimer::OBJECT_LAYER)));
+  play.setCullingMask(
+      ~((1u << GameManager::BACKGROUND_LAYER) | (1u << Aimer::OBJECT_LAYER) | (1u << kRewardPanelLayer)));
   main.AddComponent<FixedCameraWidth>();
 
   // The same view as the play camera, so the pointer lands where the pieces are drawn.
@@ -218,6 +221,15 @@ void cameras(Scene& scene) {
   aim.setClears(false);
   aim.setCullingMask(1u << Aimer::OBJECT_LAYER);
   elements.AddComponent<FixedCameraWidth>();
+
+  // Over the UI root: a reward or a "Sorry" reads over the message panel's continue offer.
+  GameObject& top = scene.CreateObject("Reward Panel Camera");
+  top.transform().setLocalPosition({0, kCameraY, -10});
+  auto& reward = top.AddComponent<Camera>();
+  reward.setDepth(UiRoot::kCameraDepth + 10);
+  reward.setClears(false);
+  reward.setCullingMask(1u << kRewardPanelLayer);
+  top.AddComponent<FixedCameraWidth>();
 }
 
 // Play elements -------------------------------------------------------------------------------
@@ -671,6 +683,8 @@ void GameScene::Build(Scene& scene) {
   GameStoreLayout::Build(scene, manager, kOrderStore);
   GameObject& congrats = anchor(scene, "bonus congrats anchor", ScreenPlacement::Vertical::Middle, {0, 0});
   bonusCongrats& reward = bonusCongrats::Create(congrats, kOrderCongrats);
+  congrats.setLayer(kRewardPanelLayer);
+  DrawOrder::assign(reward.gameObject(), kOrderCongrats, kRewardPanelLayer);
   manager.bonusCongratsPanel = &reward.gameObject();
   // Its back button is the play screen's, which also tells the offers that it closed.
   reward.closeCongratsPanelButton->setPlaysClickSound(false);

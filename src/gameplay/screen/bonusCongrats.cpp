@@ -34,6 +34,7 @@ constexpr float kFrameWidth = 5.6f;
 constexpr float kHeadingHeight = 2.1f;  // title and up to two lines of description
 constexpr float kFooterHeight = 1.35f;  // the close button and the bottom margin
 constexpr float kMargin = 0.3f;
+constexpr float kTitleWidth = kFrameWidth - 0.8f;
 
 std::shared_ptr<const Sprite> picture(std::string_view path) {
   if (Resources::hasSprite(path)) return Resources::getSprite(path);
@@ -295,11 +296,23 @@ void bonusCongrats::closeCongratsPanel() {
 }
 
 void bonusCongrats::Update() {
-  if (!isShowing() || !world().input().backPressed) return;
+  if (!isShowing()) return;
+  fitTitle();
+  if (!world().input().backPressed) return;
   if (SpriteButton* close = closeCongratsPanelButton.get())
     close->onClick().Invoke();
   else
     closeCongratsPanel();
+}
+
+// A long title ("Booster Unavailable") shrinks to the frame, once its text has been laid out.
+void bonusCongrats::fitTitle() {
+  TextRenderer* title = congratsTitle.get();
+  if (!title || !title->layout()) return;
+  const float width = title->textSize().x;
+  const float scale = width > kTitleWidth ? kTitleWidth / width : 1.0f;
+  Transform& t = title->gameObject().transform();
+  if (t.localScale() != scale) t.setLocalScale(scale);
 }
 
 void bonusCongrats::holdPlay(bool hold) {

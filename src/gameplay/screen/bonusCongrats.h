@@ -89,6 +89,7 @@ class bonusCongrats : public Component {
   // The rows in the order they are laid out.
   std::array<Ref<GameObject>*, 11> rows();
   void rebuildLayout();
+  void fitTitle();
   void bindOwnCloseAction();
   // Holds the live play screen, unless something else already holds it; and lets it go.
   void holdPlay(bool hold);
