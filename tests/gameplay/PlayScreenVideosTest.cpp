@@ -133,6 +133,19 @@ TEST_F(PlayScreenVideosTest, WithoutAVideoTheOfferClosesAtOnce) {
   EXPECT_EQ(ads.countOf("showRewardedVideo"), 0u);
 }
 
+// A scene without a reward panel still grants, and the offer closes once the video has.
+TEST_F(PlayScreenVideosTest, WithoutARewardPanelTheOfferClosesAfterItsVideo) {
+  offeredAndPlaying();
+  gm().bonusCongratsPanel = nullptr;
+  GameInventory::giveCurrency(-GameInventory::currencyBalance());
+  reward();
+  closeVideo();
+  steps(3);
+  EXPECT_EQ(GameInventory::currencyBalance(), 20);
+  EXPECT_FALSE(offerShown());
+  EXPECT_FALSE(gm().blockUpdateAndInput);
+}
+
 // A second video started before the first one closed replaces the waiting bonus.
 TEST_F(PlayScreenVideosTest, OnlyTheNewestBonusIsGranted) {
   ads.rewardedVideoAvailable = false;  // no round-start offer

@@ -1214,20 +1214,24 @@ void GameManager::handleRewardBasedVideoAdClosed() {
   const BonusDictionary bonus = rewardsToGrant.top();
   while (!rewardsToGrant.empty()) rewardsToGrant.pop();
   const auto found = bonus.find(VRXUtils::PARAM_BONUS_SOURCE);
-  if (found != bonus.end() && found->second == REWARDED_VIDEO_OFFER_SOURCE_AT_GAME_START)
+  const bool gameStart = found != bonus.end() && found->second == REWARDED_VIDEO_OFFER_SOURCE_AT_GAME_START;
+  bonusCongrats* panel = congratsPanel();
+  if (gameStart && panel)
     congratsClosedSubscriptions_ +=
         OnCongratsPanelClosedEvent.subscribe([this] { BonusCongratsPanelClosedFromRewardedVideoOffer(); });
   if (gotRewardFromAd) {
     log::info("ads: the video earned its bonus");
-    VRXUtils::GrantBonusPack(&bonus, congratsPanel(), this);
-    return;
+    VRXUtils::GrantBonusPack(&bonus, panel, this);
+  } else {
+    log::info("ads: the video closed before its end; nothing is granted");
+    const BonusDictionary sorry{{std::string(VRXUtils::PARAM_SHOW_MESSAGE), "1"},
+                                {std::string(VRXUtils::MESSAGE_TITLE_KEY), "Sorry"},
+                                {std::string(VRXUtils::MESSAGE_DESCRIPTION_KEY),
+                                 "You need to watch the video until the end in order to get the bonus"}};
+    VRXUtils::GrantBonusPack(&sorry, panel, nullptr);
   }
-  log::info("ads: the video closed before its end; nothing is granted");
-  const BonusDictionary sorry{{std::string(VRXUtils::PARAM_SHOW_MESSAGE), "1"},
-                              {std::string(VRXUtils::MESSAGE_TITLE_KEY), "Sorry"},
-                              {std::string(VRXUtils::MESSAGE_DESCRIPTION_KEY),
-                               "You need to watch the video until the end in order to get the bonus"}};
-  VRXUtils::GrantBonusPack(&sorry, congratsPanel(), nullptr);
+  // Without a reward panel to close, the offer would hold play for good.
+  if (gameStart && !panel) BonusCongratsPanelClosedFromRewardedVideoOffer();
 }
 
 bool GameManager::shouldRewardedVideoOfferAtGameStartBeShown() {
