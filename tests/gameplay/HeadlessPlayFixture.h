@@ -38,6 +38,15 @@ class HeadlessPlayTest : public ::testing::Test {
     ResetHooks::resetAll();
   }
 
+  // The scene left and the profile forgotten, back to SetUp's: for the next case of a table.
+  void leaveOnAFreshProfile() {
+    world.UnloadAllScenes();
+    step();
+    store.deleteAll();
+    PlayerData::setFirstTimeHowToPauseShown(true);
+    PlayerData::setSfxActive(true);
+  }
+
   // A new game, started and stepped through its first frame.
   GameManager& start(GameModeEnum mode, std::uint32_t seed, bool resume, ZibboSet set) {
     GameSetup::SetupNewGame(mode, DifficultyEnum::Medium, set, resume, 0, 0, 0);

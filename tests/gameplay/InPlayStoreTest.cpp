@@ -46,10 +46,7 @@ TEST_F(InPlayStoreTest, APackIsBoughtOnlyWithCoinsEnoughAndOnlyForAGoodieWithPac
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    world.UnloadAllScenes();
-    step();
-    store.deleteAll();
-    PlayerData::setFirstTimeHowToPauseShown(true);
+    leaveOnAFreshProfile();
     GameInventory::giveCurrency(c.coins);
     GameManager& gm = start();
     gm.showStorePanel(c.goodie);

@@ -57,10 +57,7 @@ TEST_F(PlayScreenPushTest, TheOptInAnswerIsKeptAndNeverAskedAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    world.UnloadAllScenes();
-    step();
-    store.deleteAll();
-    PlayerData::setFirstTimeHowToPauseShown(true);
+    leaveOnAFreshProfile();
     PlayerData::setFcmToken("stored-token");
     PlayerData::setFcmActivated(false);
     push.clearRequests();
