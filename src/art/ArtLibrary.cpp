@@ -224,6 +224,8 @@ std::vector<Job> jobs() {
       return std::vector<Item>{item(path, PromptPainter::rateUs(picture), kPrompts)};
     });
   out.push_back([] { return std::vector<Item>{item("pushup_icon_rsrc", PromptPainter::pushUp(), kPrompts)}; });
+  out.push_back(
+      [] { return std::vector<Item>{item("approve_notifications_image", PromptPainter::notifications(), kPrompts)}; });
   // The play screen's effects, a job a frame: the lettered ones are the slowest pictures.
   using E = EffectPainter;
   for (int digit = 3; digit >= 1; --digit)
@@ -521,6 +523,7 @@ std::vector<std::string> ArtLibrary::spritePaths() {
                          "Icons/coin", "Icons/life", kMascotStillPath, "Menu/background", "Menu/fog blue",
                          "Menu/fog red", kAimDotPath, kTapHandPath, "UI/ribbon free", "UI/ribbon video",
                          "Prompts/enjoying", "Prompts/sorry", "Prompts/rate", "pushup_icon_rsrc"});
+  out.push_back("approve_notifications_image");
   for (const auto& [path, paint] : MenuIconPainter::all()) out.emplace_back(path);
   return out;
 }

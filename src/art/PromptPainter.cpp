@@ -2,6 +2,7 @@
 
 #include <array>
 #include <numbers>
+#include <type_traits>
 
 #include "art/MascotPainter.h"
 #include "art/Palette.h"
@@ -169,6 +170,52 @@ Canvas PromptPainter::pushUp() {
     const int y = kPictureHeight - cell - (i == 1 ? 22 : 2);
     c.draw(piece, x, y);
   }
+  return c;
+}
+
+Canvas PromptPainter::notifications() {
+  Canvas c(kPictureWidth, kPictureHeight);
+  const float W = static_cast<float>(kPictureWidth), H = static_cast<float>(kPictureHeight);
+  c.fill(Ellipse{W * 0.5f, H * 0.58f, W * 0.42f, H * 0.42f}, Palette::hex(0xFFE27A).withAlpha(0.5f), Blend::Over,
+         40.0f);
+  const int M = MascotPainter::kSize;
+  c.draw(mascot(ZibboMoodEnum::ZIBBO_MOOD_HAPPY, true, false), static_cast<int>(W * 0.3f) - M / 2,
+         kPictureHeight - M + 4);
+
+  // The bell, swung a little to the right as it rings.
+  const float bx = W * 0.72f, by = H * 0.46f, tilt = 0.28f;
+  const auto swung = [&](auto shape) { return Rotated<decltype(shape)>{shape, bx, by, tilt}; };
+  const Polygon skirt = Polygon::fitted({{0.22f, 0}, {0.78f, 0}, {0.9f, 0.72f}, {1, 1}, {0, 1}, {0.1f, 0.72f}}, bx - 52,
+                                        by - 46, 104, 96);
+  const auto body = swung(SmoothUnion<Circle, Polygon>{Circle{bx, by - 36, 30}, skirt, 14});
+  const auto lip = swung(RoundRect{bx, by + 52, 60, 9, 9});
+  const auto clapper = swung(Circle{bx, by + 68, 12});
+  const auto knob = swung(Circle{bx, by - 72, 9});
+  const Color gold = Palette::gold();
+  for (const auto* part : {&knob, &clapper}) {
+    c.fill(Offset<std::remove_cvref_t<decltype(*part)>>{*part, 3.0f}, Palette::shade(gold, -0.6f));
+    c.fill(*part, paint::Radial(Gradient(Palette::cream(), gold), bx - 6, by - 10, 30));
+  }
+  c.fill(Moved<decltype(body)>{body, 0, 5}, Palette::ink().withAlpha(0.3f), Blend::Over, 6.0f);
+  c.fill(Offset<decltype(body)>{body, 3.0f}, Palette::shade(gold, -0.6f));
+  c.fill(body, paint::Radial(Gradient(Palette::cream(), gold), bx - 22, by - 40, 110));
+  c.fill(Offset<decltype(lip)>{lip, 3.0f}, Palette::shade(gold, -0.6f));
+  c.fill(lip, paint::Linear(Gradient(Palette::shade(gold, 0.3f), Palette::shade(gold, -0.3f)), 0, by + 42, 0, by + 62));
+
+  // Rings of sound on both sides, and the red dot of a waiting message.
+  for (const float side : {-1.0f, 1.0f})
+    for (int i = 0; i < 2; ++i) {
+      const float r = 82.0f + 20.0f * static_cast<float>(i);
+      const float mid = side < 0 ? kPi + 0.15f : -0.05f;
+      c.fill(Arc{bx, by, r, mid - 0.38f, mid + 0.38f, 3.5f},
+             Palette::ink().withAlpha(0.75f - 0.25f * static_cast<float>(i)));
+    }
+  const Circle dot{bx + 40, by - 64, 19};
+  c.fill(Offset<Circle>{dot, 3.0f}, Palette::cream());
+  c.fill(dot,
+         paint::Radial(Gradient(Palette::shade(Palette::uiRed(), 0.4f), Palette::uiRed()), dot.cx - 5, dot.cy - 6, 22));
+  c.fill(Capsule{dot.cx, dot.cy - 9, dot.cx, dot.cy + 2, 3.2f}, Palette::cream());
+  c.fill(Circle{dot.cx, dot.cy + 9, 3.2f}, Palette::cream());
   return c;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Paints the message panel's own pictures: the ribbon of a free offer and of an offer free
 // for watching a video, and Tobb on the three screens of the rate-us prompt (asking, sorry
-// and thankful for stars), and the continue offer's ceiling pushed up.
+// and thankful for stars), the continue offer's ceiling pushed up, and Tobb ringing the bell
+// of the notification opt-in.
 #include "art/Canvas.h"
 
 namespace zibbo {
@@ -17,6 +18,8 @@ class PromptPainter {
   static Canvas rateUs(RateUsPicture picture);
   // The continue offer: the ceiling pushed back up over three relieved pieces.
   static Canvas pushUp();
+  // The notification opt-in: Tobb beside a ringing golden bell with its red dot.
+  static Canvas notifications();
 };
 
 }  // namespace zibbo

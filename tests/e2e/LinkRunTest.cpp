@@ -1,6 +1,6 @@
 // Links in the running game: a bonus-pack link made by the link maker, opened on the command
 // line, pays and shows the reward panel; the app's forwarder hands inbox links to the open
-// screen's panel, and steps aside while a screen takes them itself.
+// screen's panel, and steps aside on the play screen, which takes them itself.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,9 @@ TEST(LinkRun, ALinkOnTheCommandLinePaysAndShowsThePanelOnce) {
   EXPECT_EQ(savedInt(dir.path(), "bomb"), 3);
 }
 
-TEST(LinkRun, TheForwarderStepsAsideForAScreenThatTakesLinksItself) {
+// The play screen takes inbox links itself, so the forwarder steps aside there and each link
+// pays once; in a scene that takes none (the sliding menu) the forwarder hands it to its panel.
+TEST(LinkRun, EachInboxLinkPaysOnceOnThePlayScreenAndThroughTheForwarderElsewhere) {
   ResetHooks::resetAll();
   test::TempDir dir;
   prepareDataDir(dir.path());
@@ -132,19 +135,21 @@ TEST(LinkRun, TheForwarderStepsAsideForAScreenThatTakesLinksItself) {
     };
     const std::string coins = makeLink(std::string("url_type=coins amount=10 userID=") + kPlayer);
     const std::int32_t start = PlayerData::CoinBalance();
+    EXPECT_GE(DynamicLinkManager::instance().DynamicLinkReceived.handlerCount(), 2u)
+        << "the play screen and the forwarder both listen";
 
-    int taken = 0;
-    Subscription screen = DynamicLinkManager::instance().DynamicLinkReceived.subscribe(
-        [&](DynamicLinks*, const ReceivedDynamicLink&) { ++taken; });
     drop("first", coins);
-    ASSERT_TRUE(until([&] { return taken == 1; }));
-    app.runFrame();
-    EXPECT_EQ(PlayerData::CoinBalance(), start) << "the forwarder took the link as well";
-
-    screen.unsubscribe();
-    drop("second", coins);
     ASSERT_TRUE(until([&] { return PlayerData::CoinBalance() == start + 10; }));
-    EXPECT_EQ(taken, 1);
+    for (int i = 0; i < 10; ++i) app.runFrame();
+    EXPECT_EQ(PlayerData::CoinBalance(), start + 10) << "the link paid twice";
+
+    app.world().LoadScene("MainSlidingMenu");
+    for (int i = 0; i < 3; ++i) app.runFrame();
+    ASSERT_EQ(GameManager::i(), nullptr);
+    drop("second", coins);
+    ASSERT_TRUE(until([&] { return PlayerData::CoinBalance() == start + 20; }));
+    for (int i = 0; i < 10; ++i) app.runFrame();
+    EXPECT_EQ(PlayerData::CoinBalance(), start + 20);
   }
   ResetHooks::resetAll();
 }

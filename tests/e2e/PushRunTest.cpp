@@ -1,6 +1,7 @@
 // Push messages in the running game: the notification the app was opened from pays its link;
 // inbox messages arrive while the game runs, those for a topic the device lacks do not; and
-// the service's side of the topics agrees with the profile's after the run.
+// the service's side of the topics agrees with the profile's after the run; during play the
+// play screen takes them itself and each pays once.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -19,6 +20,7 @@
 #include "engine/sdl/App.h"
 #include "profile/PlayerData.h"
 #include "services/LocalMessaging.h"
+#include "services/Messaging.h"
 #include "store/PlayerPrefsEx.h"
 #include "store/SqliteStore.h"
 #include "support/TempDir.h"
@@ -112,8 +114,12 @@ TEST(PushRun, InboxMessagesArriveWhileTheGameRunsOnlyForTopicsTheDeviceHas) {
     for (int i = 0; i < 3; ++i) app.runFrame();
     EXPECT_EQ(PlayerData::CoinBalance(), 0) << "a message for a topic the device lacks was delivered";
 
+    // The play screen takes the message itself; the app's router steps aside, so it pays once.
+    EXPECT_EQ(Services::get<Messaging>().messageReceivedHandlerCount(), 2u);
     drop("install.json", "Install_01012026");
     ASSERT_TRUE(until([] { return PlayerData::CoinBalance() == 25; }));
+    for (int i = 0; i < 10; ++i) app.runFrame();
+    EXPECT_EQ(PlayerData::CoinBalance(), 25) << "the message paid twice";
     EXPECT_FALSE(fs::exists(dir / "inbox" / "rejected"));
   }
   ResetHooks::resetAll();

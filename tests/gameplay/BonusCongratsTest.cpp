@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Resources.h"
 #include "gameplay/GameSceneFixture.h"
 #include "gameplay/board/GameplayManager.h"
 #include "gameplay/board/Gun.h"
@@ -154,6 +155,59 @@ TEST_F(RewardPanel, ADescribedGameOpensOnItsBoard) {
   }
   EXPECT_EQ(playfield->zibboBoard->zibboArray[18].get(), nullptr);
   EXPECT_FLOAT_EQ(playfield->gun->energyTarget, 0.5f);
+}
+
+// Every scene that grants makes its panel from the one template; outside the story-quest menu
+// mode the bomb, wildcard and joker rows take their alternative pictures.
+TEST_F(RewardPanel, EveryScenesPanelComesFromTheTemplateWithTheMenuModesPictures) {
+  for (const bool quest : {false, true}) {
+    SCOPED_TRACE(quest ? "story-quest menu mode" : "title-screen menu mode");
+    world.UnloadAllScenes();
+    step();
+    PlayerData::setUsingStoryQuestMode(quest);
+    GameManager& manager = start();
+    EXPECT_TRUE(world.hasTemplate(bonusCongrats::kTemplatePath));
+    GameObject* copy = world.Instantiate(bonusCongrats::kTemplatePath, nullptr, "another scene's panel");
+    ASSERT_NE(copy, nullptr);
+    for (bonusCongrats* panel : {&panelOf(manager), copy->GetComponent<bonusCongrats>()}) {
+      ASSERT_NE(panel, nullptr);
+      EXPECT_EQ(panel->bombImage->sprite() == panel->bombSprite, !quest);
+      EXPECT_EQ(panel->wildCardImage->sprite() == panel->wildCardSprite, !quest);
+      EXPECT_EQ(panel->jokerImage->sprite() == panel->jokerSprite, !quest);
+      EXPECT_EQ(panel->bombSprite, Resources::getSprite("Goodies/BOMB_BOOSTER"));
+    }
+    // The copy works on its own: shown by a grant, closed by its button.
+    bonusCongrats& other = *copy->GetComponent<bonusCongrats>();
+    VRXUtils::DrawInfoMessage(&other, "Hello", "from elsewhere");
+    EXPECT_TRUE(other.isShowing());
+    other.closeCongratsPanelButton->onClick().Invoke();
+    EXPECT_FALSE(other.isShowing());
+  }
+}
+
+// On the play screen the close button and the back key are its back button: whoever subscribed
+// to the closing hears of it once.
+TEST_F(RewardPanel, TheClosingIsHeardOnceBySubscribers) {
+  GameManager& manager = start();
+  bonusCongrats& panel = panelOf(manager);
+  int heard = 0;
+  Subscription once = manager.OnCongratsPanelClosedEvent.subscribe([&] { ++heard; });
+  VRXUtils::DrawInfoMessage(&panel, "One", "first");
+  world.input().backPressed = true;
+  step();
+  EXPECT_FALSE(panel.isShowing());
+  EXPECT_EQ(heard, 1);
+  EXPECT_FALSE(manager.OnCongratsPanelClosedEvent.hasHandlers());
+  VRXUtils::DrawInfoMessage(&panel, "Two", "second");
+  tapClose(panel);
+  EXPECT_FALSE(panel.isShowing());
+  EXPECT_EQ(heard, 1);
+  // A link's restart keeps the button the play screen's.
+  VRXUtils::handleDeepLink(VRXUtils::KeyValueStringToDict("url_type=bonusmessage&coins=1&restartOnClose=true"), &panel,
+                           false, false, true);
+  Subscription again = manager.OnCongratsPanelClosedEvent.subscribe([&] { ++heard; });
+  tapClose(panel);
+  EXPECT_EQ(heard, 2);
 }
 
 }  // namespace

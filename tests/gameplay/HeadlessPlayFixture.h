@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/Clock.h"
+#include "core/MainThreadQueue.h"
 #include "core/Services.h"
 #include "engine/RandomSource.h"
 #include "engine/Scene.h"
@@ -37,6 +38,15 @@ class HeadlessPlayTest : public ::testing::Test {
     ResetHooks::resetAll();
   }
 
+  // The scene left and the profile forgotten, back to SetUp's: for the next case of a table.
+  void leaveOnAFreshProfile() {
+    world.UnloadAllScenes();
+    step();
+    store.deleteAll();
+    PlayerData::setFirstTimeHowToPauseShown(true);
+    PlayerData::setSfxActive(true);
+  }
+
   // A new game, started and stepped through its first frame.
   GameManager& start(GameModeEnum mode, std::uint32_t seed, bool resume, ZibboSet set) {
     GameSetup::SetupNewGame(mode, DifficultyEnum::Medium, set, resume, 0, 0, 0);
@@ -47,7 +57,10 @@ class HeadlessPlayTest : public ::testing::Test {
     EXPECT_NE(manager, nullptr);
     return *manager;
   }
+  // As the app does, a frame first runs what was posted to the main-thread queue, when a test
+  // registers one.
   void step(float dt = kFrame) {
+    if (auto* queue = Services::find<MainThreadQueue>()) queue->drain();
     world.step(dt);
     world.endOfFrame();
     world.input().beginFrame();

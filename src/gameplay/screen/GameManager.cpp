@@ -6,10 +6,12 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/MainThreadQueue.h"
 #include "core/Services.h"
 #include "core/TextFormat.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SpriteAnimator.h"
 #include "engine/TextRenderer.h"
@@ -18,6 +20,8 @@
 #include "frontend/AudioManager.h"
 #include "frontend/LoadingAnimation.h"
 #include "frontend/TobbPanel.h"
+#include "frontend/panels/RateUsMessage.h"
+#include "frontend/title/TitleManager.h"
 #include "gameplay/board/GameConstants.h"
 #include "gameplay/board/GameStats.h"
 #include "gameplay/board/GameplayManager.h"
@@ -39,13 +43,19 @@
 #include "gameplay/screen/InstructionManager_Addin.h"
 #include "gameplay/screen/PausePanel.h"
 #include "gameplay/screen/TutorialMessage.h"
+#include "gameplay/screen/bonusCongrats.h"
 #include "online/AnalyticsComponent.h"
+#include "online/ads/AdConstraintChecker.h"
 #include "online/ads/AdmobManager.h"
+#include "online/ads/rewardedVideoOffer.h"
 #include "online/cloud/RealTimeDatabaseManager.h"
+#include "online/links/DynamicLinkManager.h"
+#include "online/push/PushTopicManager.h"
 #include "profile/GameInventory.h"
 #include "profile/PlayerData.h"
 #include "profile/Stat.h"
 #include "puzzles/Puzzle.h"
+#include "services/Messaging.h"
 #include "store/KeyValueStore.h"
 #include "store/PlayerPrefsEx.h"
 #include "ui/EventSystem.h"
@@ -64,6 +74,9 @@ Ref<GameObject> GameManager::tapToFire_;
 namespace {
 
 using P = PlayerPrefsEx;
+
+// The opt-in prompt's picture.
+constexpr std::string_view kOptInPicture = "approve_notifications_image";
 
 void setActive(const Ref<GameObject>& object, bool active) {
   if (GameObject* o = object.get()) o->SetActive(active);
@@ -197,19 +210,26 @@ void GameManager::OnDestroy() {
 
 void GameManager::subscribeToEvents() {
   if (subscribedToEvents) return;
-  // The database's gift links are left waiting in their node: a handler here would take them
-  // before the link actions exist to grant them.
+  subscribeToFCMEvents();
+  subscriptions_.push_back(DynamicLinkManager::instance().DynamicLinkReceived.subscribe(
+      [this](DynamicLinks* sender, const ReceivedDynamicLink& link) { OnDynamicLink(sender, link); }));
+  subscribeToRTDBEvents();
   AdmobManager& ads = AdmobManager::instance();
   subscriptions_.push_back(ads.OnAdClosedEvent.subscribe([this] { onAdHandled(); }));
-  subscriptions_.push_back(ads.OnAdRewardedEvent.subscribe([] { log::info("ads: reward earned on the play screen"); }));
-  subscriptions_.push_back(ads.OnRewardBasedVideoAdClosedEvent.subscribe([] {}));
+  subscriptions_.push_back(ads.OnAdRewardedEvent.subscribe([this] { grantRewardedVideoBonusCallMainThread(); }));
+  subscriptions_.push_back(
+      ads.OnRewardBasedVideoAdClosedEvent.subscribe([this] { handleRewardBasedVideoAdClosedCallMainThread(); }));
   subscriptions_.push_back(InstructionManager_Addin::onRemoveInstructions.subscribe([this] { UnpauseGame(); }));
-  subscriptions_.push_back(GameInventory::onCurrencyBalanceChangedEvent.subscribe([](std::int32_t) {}));
+  subscriptions_.push_back(GameInventory::onCurrencyBalanceChangedEvent.subscribe(
+      [this](std::int32_t balance) { onCurrencyBalanceChangedEvent(balance); }));
   subscribedToEvents = true;
 }
 
 void GameManager::unSubscribeToEvents() {
+  unsubscribeToRTDBEvents();
   subscriptions_.clear();
+  subscribedToFCMEvents_ = false;
+  congratsClosedSubscriptions_.clear();
   subscribedToEvents = false;
 }
 
@@ -286,7 +306,8 @@ void GameManager::RunGame() {
   ShowTapToFireToolTip();
 }
 
-// At most one prompt a round start: a lesson's tip, else the laser-aim award or the pause tip.
+// At most one prompt a round start: a lesson's tip, else the first of the laser-aim award,
+// the push opt-in, the pause tip and the rewarded-video offer.
 void GameManager::roundStartPrompt() {
   if (showLessonTip()) return;
   if (laserAimMode_ == LaserAimModes::AWARDED && !PlayerData::LaserAimAwarded() &&
@@ -294,6 +315,10 @@ void GameManager::roundStartPrompt() {
        gameStats_->gamesWonInARow >= RemoteConfigSettings::GamesWonInARowToReceiveLaser())) {
     PlayerData::setLaserAimAwarded(true);
     AnalyticsComponent::LaserAwarded(options_->mode, options_->difficulty);
+    return;
+  }
+  if (!PlayerData::FcmActivated() && !PlayerData::UserPromptedToActivateFcm()) {
+    showNotificationOptInMsg();
     return;
   }
   if (!PlayerData::firstTimeHowToPauseShown() && options_->mode != GameModeEnum::Story) {
@@ -304,6 +329,20 @@ void GameManager::roundStartPrompt() {
       if (GameManager* gm = self.get()) gm->UnblockInput();
     });
     PlayerData::setFirstTimeHowToPauseShown(true);
+    return;
+  }
+  if (shouldRewardedVideoOfferAtGameStartBeShown()) {
+    GameObject* panel = RewardedVideoOfferPanel.get();
+    auto* offer = panel ? panel->GetComponent<rewardedVideoOffer>() : nullptr;
+    // Without its panel the offer could never be closed, and play would stay frozen.
+    if (!offer) {
+      log::warning("GameManager: no rewarded-video offer panel; the round-start offer is skipped");
+      return;
+    }
+    AdConstraintChecker::instance().OnRewardedVideoOfferShown();
+    blockUpdateAndInput = true;
+    BonusDictionary bonus = getRewardedVideoOfferToShow();
+    VRXUtils::drawRewardedVideoOfferMessage(bonus, offer);
   }
 }
 
@@ -1036,23 +1075,81 @@ void GameManager::pushViseUp() {
 
 // In-play store -------------------------------------------------------------------------------
 
+std::array<std::string_view, 3> GameManager::packIds(GoodieTypes goodie) {
+  switch (goodie) {
+    case GoodieTypes::BOMB:
+      return {"bomb_3_pack", "bomb_9_pack", "bomb_18_pack"};
+    case GoodieTypes::WILDCARD:
+      return {"wildcard_3_pack", "wildcard_9_pack", "wildcard_18_pack"};
+    case GoodieTypes::JOKER:
+      return {"joker_3_pack", "joker_9_pack", "joker_18_pack"};
+    case GoodieTypes::DANGERBAR:
+      return {"danger_bar_3_pack", "danger_bar_9_pack", "danger_bar_18_pack"};
+    case GoodieTypes::PUSHROOF:
+      return {"push_roof_3_pack", "push_roof_9_pack", "push_roof_18_pack"};
+    default:
+      return {"", "", ""};
+  }
+}
+
 void GameManager::showStorePanel(GoodieTypes goodieType) {
-  GameObject* panel = PlayerData::UsingStoryQuestMode() ? slidingMenuStorePanel.get() : storePanel.get();
+  const bool quest = PlayerData::UsingStoryQuestMode();
   log::info("store: opened for " + std::string(enumName(goodieType)));
   HideGamePlayElements();
-  if (panel) panel->SetActive(true);
+  setActive(quest ? slidingMenuStorePanel : storePanel, true);
+  if (TextRenderer* credits = (quest ? slidingMenuCreditLabel : creditLabel).get())
+    credits->setText("coins: " + TextFormat::integer(GameInventory::currencyBalance()));
+  const auto index = static_cast<std::size_t>(toInt(goodieType));
+  const auto picture = index < goodieSprites.size() ? goodieSprites[index] : nullptr;
+  for (const Ref<UiImage>* image :
+       quest ? std::array{&slidingMenuProduct1Image, &slidingMenuProduct2Image, &slidingMenuProduct3Image}
+             : std::array{&product1Image, &product2Image, &product3Image})
+    if (UiImage* i = image->get()) i->setSprite(picture);
+  currentGoodieInStore = goodieType;
   state = GameState::goneShopping;
 }
 
+// The confirmation belongs to the store: whatever closes the store takes it down too.
 void GameManager::hideStorePanel() {
   ShowGamePlayElements();
+  setActive(buySuccess, false);
   state = GameState::Play;
+}
+
+void GameManager::buyProduct1() { buyPack(0); }
+void GameManager::buyProduct2() { buyPack(1); }
+void GameManager::buyProduct3() { buyPack(2); }
+
+void GameManager::buyPack(std::size_t index) {
+  AudioManager::PlayButtonClick();
+  const std::string packId(packIds(currentGoodieInStore)[index]);
+  if (!GameInventory::buyVirtualGoodPack(packId)) {
+    log::info("store: \"" + packId + "\" not bought; the store stays open");
+    return;
+  }
+  if (TextRenderer* text = confirmationPopupText.get())
+    text->setText(TextFormat::integer(GameInventory::getVirtualProductPackPrice(packId)) +
+                  " virtual coins removed from your account");
+  setActive(buySuccess, true);
+}
+
+void GameManager::buyProduct(std::string_view /*packId*/) { hideStorePanel(); }
+
+void GameManager::dismissConfirmationPopup() {
+  AudioManager::PlayButtonClick();
+  hideStorePanel();
+  setActive(buySuccess, false);
+}
+
+void GameManager::onCurrencyBalanceChangedEvent(std::int32_t newBalance) {
+  if (TextRenderer* credits = (PlayerData::UsingStoryQuestMode() ? slidingMenuCreditLabel : creditLabel).get())
+    credits->setText("coins: " + TextFormat::integer(newBalance));
 }
 
 // Rewarded videos and the pre-game offer --------------------------------------------------------
 
 void GameManager::ShowRewardedVideoAd(const BonusDictionary& bonus) {
-  const auto found = bonus.find("BonusSource");
+  const auto found = bonus.find(VRXUtils::PARAM_BONUS_SOURCE);
   const std::string source = found == bonus.end() ? std::string() : found->second;
   while (!rewardsToGrant.empty()) rewardsToGrant.pop();
   rewardsToGrant.push(bonus);
@@ -1072,6 +1169,216 @@ void GameManager::BonusCongratsPanelClosedFromRewardedVideoOffer() {
   if (GameObject* panel = RewardedVideoOfferPanel.get()) panel->SetActive(false);
   blockUpdateAndInput = false;
   AnalyticsComponent::RewardedVideoOfferOnGameStartDismiss();
+}
+
+void GameManager::grantRewardedVideoBonusCallMainThread() { gotRewardFromAd = true; }
+
+void GameManager::handleRewardBasedVideoAdClosedCallMainThread() {
+  postForThisScreen(&GameManager::waitForRewardedVideoEvent);
+}
+
+void GameManager::postForThisScreen(void (GameManager::*action)()) {
+  auto* queue = Services::find<MainThreadQueue>();
+  if (!queue) {
+    (this->*action)();
+    return;
+  }
+  Ref<GameManager> self(this);
+  queue->post([self, action] {
+    if (GameManager* gm = self.get()) (gm->*action)();
+  });
+}
+
+// The SDK may report the close before the reward: the verdict waits for the reward, at most
+// the remote number of seconds of real time.
+void GameManager::waitForRewardedVideoEvent() {
+  if (gotRewardFromAd) {
+    postForThisScreen(&GameManager::handleRewardBasedVideoAdClosed);
+    return;
+  }
+  StartCoroutine(WaitForAdRewardedEvent());
+}
+
+Routine GameManager::WaitForAdRewardedEvent() {
+  const double timeoutCompletion =
+      world().time().realtime + static_cast<double>(RemoteConfigSettings::RewardedVideoEventFiredTimeoutInSeconds());
+  auto rewardedOrTimedOut = [this, timeoutCompletion] {
+    return gotRewardFromAd || world().time().realtime >= timeoutCompletion;
+  };
+  co_await WaitUntil(rewardedOrTimedOut);
+  postForThisScreen(&GameManager::handleRewardBasedVideoAdClosed);
+}
+
+void GameManager::handleRewardBasedVideoAdClosed() {
+  if (rewardsToGrant.empty()) return;
+  const BonusDictionary bonus = rewardsToGrant.top();
+  while (!rewardsToGrant.empty()) rewardsToGrant.pop();
+  const auto found = bonus.find(VRXUtils::PARAM_BONUS_SOURCE);
+  const bool gameStart = found != bonus.end() && found->second == REWARDED_VIDEO_OFFER_SOURCE_AT_GAME_START;
+  bonusCongrats* panel = congratsPanel();
+  if (gameStart && panel)
+    congratsClosedSubscriptions_ +=
+        OnCongratsPanelClosedEvent.subscribe([this] { BonusCongratsPanelClosedFromRewardedVideoOffer(); });
+  if (gotRewardFromAd) {
+    log::info("ads: the video earned its bonus");
+    VRXUtils::GrantBonusPack(&bonus, panel, this);
+  } else {
+    log::info("ads: the video closed before its end; nothing is granted");
+    const BonusDictionary sorry{{std::string(VRXUtils::PARAM_SHOW_MESSAGE), "1"},
+                                {std::string(VRXUtils::MESSAGE_TITLE_KEY), "Sorry"},
+                                {std::string(VRXUtils::MESSAGE_DESCRIPTION_KEY),
+                                 "You need to watch the video until the end in order to get the bonus"}};
+    VRXUtils::GrantBonusPack(&sorry, panel, nullptr);
+  }
+  // Without a reward panel to close, the offer would hold play for good.
+  if (gameStart && !panel) BonusCongratsPanelClosedFromRewardedVideoOffer();
+}
+
+bool GameManager::shouldRewardedVideoOfferAtGameStartBeShown() {
+  if (PlayerData::UsingStoryQuestMode() && !storyQuest->AreAllGoodieBarItemsIntroduced()) return false;
+  if (options_->mode == GameModeEnum::Tutorial) return false;
+  if (!AdmobManager::instance().IsRewardedVideoLoaded()) return false;
+  return AdConstraintChecker::instance().IsRewardedVideoEnabled(RewardedVideoType::REWARDED_VIDEO_PRE_GAME);
+}
+
+GameManager::BonusDictionary GameManager::getRewardedVideoOfferToShow() {
+  BonusDictionary bonus{
+      {std::string(VRXUtils::PARAM_SHOW_MESSAGE), "1"},
+      {std::string(VRXUtils::MESSAGE_TITLE_KEY), "Special Offer"},
+      {std::string(VRXUtils::PARAM_BONUS_SOURCE), std::string(REWARDED_VIDEO_OFFER_SOURCE_AT_GAME_START)}};
+  const std::string description(VRXUtils::MESSAGE_DESCRIPTION_KEY);
+  if (PlayerData::CoinBalance() < 20) {
+    bonus["coins"] = "20";
+    bonus[description] = "Watch a video and \nearn coins!";
+    return bonus;
+  }
+  struct Lack {
+    std::int32_t (*balance)();
+    const char* key;
+    const char* amount;
+  };
+  static constexpr Lack kOrder[] = {{&PlayerData::BombBalance, "bomb", "2"},
+                                    {&PlayerData::WildcardBalance, "wildcard", "2"},
+                                    {&PlayerData::PushRoofBalance, "push_roof", "1"},
+                                    {&PlayerData::DangerBarBalance, "danger_bar", "1"},
+                                    {&PlayerData::JokerBalance, "joker", "3"}};
+  for (const Lack& lack : kOrder)
+    if (lack.balance() == 0) {
+      bonus[lack.key] = lack.amount;
+      bonus[description] = "Watch a video and \nget a bonus!";
+      return bonus;
+    }
+  bonus["coins"] = "10";
+  bonus[description] = "Watch a video and \nearn coins!";
+  return bonus;
+}
+
+// Reward panel --------------------------------------------------------------------------------
+
+bonusCongrats* GameManager::congratsPanel() const {
+  GameObject* carrier = bonusCongratsPanel.get();
+  return carrier ? carrier->GetComponent<bonusCongrats>() : nullptr;
+}
+
+void GameManager::OnCongratsBackButton() {
+  AudioManager::PlayButtonClick();
+  if (bonusCongrats* panel = congratsPanel()) panel->closeCongratsPanel();
+  if (!OnCongratsPanelClosedEvent.hasHandlers()) return;
+  OnCongratsPanelClosedEvent.raise();
+  OnCongratsPanelClosedEvent.clear();
+  congratsClosedSubscriptions_.clear();
+}
+
+// Push opt-in -----------------------------------------------------------------------------------
+
+void GameManager::showNotificationOptInMsg() {
+  GameObject* carrier = rateUsMessagePanel.get();
+  RateUsMessage* message = carrier ? carrier->GetComponent<RateUsMessage>() : nullptr;
+  // Without the panel there is nothing to answer: play must not wait for an answer.
+  if (!message) {
+    log::warning("GameManager: no message panel; the notification opt-in is not asked");
+    return;
+  }
+  blockUpdateAndInput = true;
+  AnalyticsComponent::fcmOptInImpression();
+  Ref<GameManager> self(this);
+  const auto answer = [self](bool optIn) {
+    return [self, optIn] {
+      if (GameManager* gm = self.get()) gm->optInToFCM(optIn);
+    };
+  };
+  const auto picture = Resources::hasSprite(kOptInPicture) ? Resources::getSprite(kOptInPicture) : nullptr;
+  if (!message->ShowCustomMessageAllButtonsHandleDismiss(
+          "Notifications", "Zibbo uses notifications to send you cool bonuses and offers - want them?", "YES",
+          answer(true), "127835FF", "green", "NO", answer(false), "A30000FF", "red", answer(false), picture))
+    blockUpdateAndInput = false;
+}
+
+void GameManager::optInToFCM(bool optIn) {
+  PlayerData::setFcmActivated(optIn);
+  PlayerData::setUserPromptedToActivateFcm(true);
+  // The answer is kept at once: it is asked only once.
+  PlayerData::Save();
+  if (optIn) {
+    AnalyticsComponent::fcmOptInClick();
+    subscribeToFCMEvents();
+    PushTopicManager::instance().SubscribeNewInstall();
+  } else {
+    AnalyticsComponent::fcmOptOutClick();
+  }
+  ShowGamePlayElements();
+  blockUpdateAndInput = false;
+}
+
+// Push messages, gift links and dynamic links ---------------------------------------------------
+
+void GameManager::subscribeToFCMEvents() {
+  if (!PlayerData::FcmActivated() || subscribedToFCMEvents_) return;
+  Messaging* push = Services::find<Messaging>();
+  if (!push) {
+    log::info("GameManager: no messaging service; push messages are not received here");
+    return;
+  }
+  subscriptions_.push_back(push->subscribeTokenReceived(
+      [this](Messaging& sender, const std::string& token) { OnTokenReceived(sender, token); }));
+  subscriptions_.push_back(push->subscribeMessageReceived(
+      [this](Messaging& sender, const PushMessage& message) { OnMessageReceived(sender, message); }));
+  subscribedToFCMEvents_ = true;
+}
+
+void GameManager::subscribeToRTDBEvents() {
+  rtdbSubscription_ = RealTimeDatabaseManager::instance().subscribeOnRealTimeDatabaseGoodieHandleDeeplinkEvent(
+      [this](const LinkParameters& parameters, bool checkIfPromoExpired, bool checkUserID, bool showErrorMessage) {
+        OnRealTimeDatabaseGoodieHandleDeeplinkEventReceived(parameters, checkIfPromoExpired, checkUserID,
+                                                            showErrorMessage);
+      });
+}
+
+void GameManager::unsubscribeToRTDBEvents() { rtdbSubscription_.unsubscribe(); }
+
+void GameManager::OnRealTimeDatabaseGoodieHandleDeeplinkEventReceived(const LinkParameters& parameters,
+                                                                      bool checkIfPromoExpired, bool checkUserID,
+                                                                      bool showErrorMessage) {
+  VRXUtils::handleDeepLink(parameters, congratsPanel(), checkIfPromoExpired, checkUserID, showErrorMessage);
+}
+
+void GameManager::OnTokenReceived(Messaging& /*sender*/, const std::string& token) {
+  if (PlayerData::FcmActivated()) PushTopicManager::instance().receivedFCMToken(token);
+}
+
+// A silent message is never shown during play: it waits on the title screen's stack.
+void GameManager::OnMessageReceived(Messaging& sender, const PushMessage& message) {
+  if (!PlayerData::FcmActivated()) return;
+  const std::string* silent = message.value("silent");
+  if (silent && *silent == "1") {
+    TitleManager::SaveSilentPushForNextLoadOfScene(&sender, message);
+    return;
+  }
+  VRXUtils::handleFCMMessageReceived(&sender, &message, congratsPanel());
+}
+
+void GameManager::OnDynamicLink(DynamicLinks* sender, const ReceivedDynamicLink& link) {
+  VRXUtils::handleDynamicLinkReceived(sender, &link, congratsPanel());
 }
 
 }  // namespace zibbo

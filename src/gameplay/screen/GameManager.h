@@ -29,8 +29,10 @@
 
 namespace zibbo {
 
+class DynamicLinks;
 class GameStats;
 class GameplayManager;
+class Messaging;
 class Options;
 class Puzzle;
 class Sprite;
@@ -40,6 +42,9 @@ class StyleBonus;
 class TouchGesturesSimplified;
 class Tutorial;
 class TutorialMessage;
+class bonusCongrats;
+struct PushMessage;
+struct ReceivedDynamicLink;
 
 class GameManager : public Component, public GameManagerInterface {
  public:
@@ -155,9 +160,18 @@ class GameManager : public Component, public GameManagerInterface {
   void emptyDangerBar();
   void pushViseUp();
 
-  // In-play store: a plain panel until the store issue completes it.
+  // In-play store: packs of 3, 9 and 18 of the goodie the player ran out of, for coins.
   void showStorePanel(GoodieTypes goodieType) override;
   void hideStorePanel();
+  void buyProduct1();
+  void buyProduct2();
+  void buyProduct3();
+  // A store button that closes the store and buys nothing.
+  void buyProduct(std::string_view packId);
+  void dismissConfirmationPopup();
+  void onCurrencyBalanceChangedEvent(std::int32_t newBalance);
+  // The packs of a goodie, smallest first; empty texts for a goodie without packs.
+  static std::array<std::string_view, 3> packIds(GoodieTypes goodie);
 
   // Rewarded videos and the pre-game offer. The bonus's "BonusSource" tells which offer a
   // video belongs to.
@@ -171,6 +185,31 @@ class GameManager : public Component, public GameManagerInterface {
   // Closes the pre-game offer and gives play its input back.
   void BonusCongratsPanelClosedFromRewardedVideoOffer();
   bool gotRewardFromAd = false;
+  // The ad manager's events: the reward is recorded at once; the closed video is judged later
+  // on the main thread, once the reward is in or the remote wait for it has run out.
+  void grantRewardedVideoBonusCallMainThread();
+  void handleRewardBasedVideoAdClosedCallMainThread();
+  void handleRewardBasedVideoAdClosed();
+  bool shouldRewardedVideoOfferAtGameStartBeShown();
+  BonusDictionary getRewardedVideoOfferToShow();
+
+  // The reward panel's back button; whoever subscribed to its closing hears of it once.
+  void OnCongratsBackButton();
+  Event<> OnCongratsPanelClosedEvent;
+
+  // Push opt-in, push messages, gift links and dynamic links.
+  void showNotificationOptInMsg();
+  void optInToFCM(bool optIn);
+  void optInToFcm() { optInToFCM(true); }
+  void optOutOfFcm() { optInToFCM(false); }
+  void subscribeToFCMEvents();
+  void subscribeToRTDBEvents();
+  void unsubscribeToRTDBEvents();
+  void OnRealTimeDatabaseGoodieHandleDeeplinkEventReceived(const LinkParameters& parameters, bool checkIfPromoExpired,
+                                                           bool checkUserID, bool showErrorMessage);
+  void OnTokenReceived(Messaging& sender, const std::string& token);
+  void OnMessageReceived(Messaging& sender, const PushMessage& message);
+  void OnDynamicLink(DynamicLinks* sender, const ReceivedDynamicLink& link);
 
   // What the rules read through the interface.
   Options& options() override { return *options_; }
@@ -239,6 +278,13 @@ class GameManager : public Component, public GameManagerInterface {
   Ref<GameObject> rateUsMessagePanel;
   Ref<GameObject> storePanel;
   Ref<GameObject> slidingMenuStorePanel;
+  // The store's coin text and pack pictures, per menu mode, and its confirmation popup.
+  Ref<TextRenderer> creditLabel, slidingMenuCreditLabel;
+  Ref<UiImage> product1Image, product2Image, product3Image;
+  Ref<UiImage> slidingMenuProduct1Image, slidingMenuProduct2Image, slidingMenuProduct3Image;
+  Ref<GameObject> buySuccess;
+  Ref<TextRenderer> confirmationPopupText;
+  GoodieTypes currentGoodieInStore = GoodieTypes::BOMB;
 
   // Goodie bar, indexed by GoodieTypes where it names a goodie.
   std::array<std::shared_ptr<const Sprite>, 8> goodieSprites{};
@@ -274,6 +320,12 @@ class GameManager : public Component, public GameManagerInterface {
   // Drops the pointer press in progress, so that it fires nothing once play goes on.
   void cancelAimingPress();
   void logRoundOutcome();
+  void buyPack(std::size_t index);
+  bonusCongrats* congratsPanel() const;
+  void waitForRewardedVideoEvent();
+  Routine WaitForAdRewardedEvent();
+  // Puts an action on the main-thread queue, for this controller if it is still there.
+  void postForThisScreen(void (GameManager::*action)());
 
   static Ref<GameManager> i_;
   static Ref<GameObject> vise_, energy_, cannon_, tapToFire_;
@@ -292,6 +344,9 @@ class GameManager : public Component, public GameManagerInterface {
   Controls controls_ = Controls::TAP_AND_DRAG;
   bool sentEndOfGameMessage_ = false;
   std::vector<Subscription> subscriptions_;
+  Subscription rtdbSubscription_;
+  bool subscribedToFCMEvents_ = false;
+  SubscriptionBag congratsClosedSubscriptions_;
 };
 
 }  // namespace zibbo

@@ -38,12 +38,12 @@
 #include "gameplay/screen/CountDownAnimation.h"
 #include "gameplay/screen/GameCompleteLayout.h"
 #include "gameplay/screen/GameManager.h"
+#include "gameplay/screen/GameStoreLayout.h"
 #include "gameplay/screen/InstructionManager_Addin.h"
 #include "gameplay/screen/PausePanel.h"
 #include "gameplay/screen/TutorialMessage.h"
 #include "gameplay/screen/bonusCongrats.h"
 #include "online/ads/rewardedVideoOffer.h"
-#include "profile/GameInventory.h"
 #include "ui/DrawOrder.h"
 #include "ui/EventSystem.h"
 #include "ui/ScreenPlacement.h"
@@ -76,6 +76,8 @@ constexpr int kOrderPause = 400;
 constexpr int kOrderTobb = 600;
 // A link's reward comes over every other panel, the mascot's tips included.
 constexpr int kOrderCongrats = 700;
+// The reward panel's layer, which a camera over the UI root draws.
+constexpr int kRewardPanelLayer = 12;
 
 // The aim line's dots: how many at most and how far apart (world units).
 constexpr int kAimDots = 96;
@@ -207,7 +209,8 @@ void cameras(Scene& scene) {
   auto& play = main.AddComponent<Camera>();
   play.setBackgroundColor(Color::fromRgba8(20, 14, 40));
   // The other set's background waits on its own layer; the aim line has a camera of its own.
-  play.setCullingMask(~((1u << GameManager::BACKGROUND_LAYER) | (1u << Aimer::OBJECT_LAYER)));
+  play.setCullingMask(
+      ~((1u << GameManager::BACKGROUND_LAYER) | (1u << Aimer::OBJECT_LAYER) | (1u << kRewardPanelLayer)));
   main.AddComponent<FixedCameraWidth>();
 
   // The same view as the play camera, so the pointer lands where the pieces are drawn.
@@ -218,6 +221,15 @@ void cameras(Scene& scene) {
   aim.setClears(false);
   aim.setCullingMask(1u << Aimer::OBJECT_LAYER);
   elements.AddComponent<FixedCameraWidth>();
+
+  // Over the UI root: a reward or a "Sorry" reads over the message panel's continue offer.
+  GameObject& top = scene.CreateObject("Reward Panel Camera");
+  top.transform().setLocalPosition({0, kCameraY, -10});
+  auto& reward = top.AddComponent<Camera>();
+  reward.setDepth(UiRoot::kCameraDepth + 10);
+  reward.setClears(false);
+  reward.setCullingMask(1u << kRewardPanelLayer);
+  top.AddComponent<FixedCameraWidth>();
 }
 
 // Play elements -------------------------------------------------------------------------------
@@ -634,51 +646,6 @@ void pausePanel(Scene& scene) {
   scene.world().startRoutine(pause, closeUpOverHiddenRow(std::move(fit)));
 }
 
-// In-play store -------------------------------------------------------------------------------
-
-struct StoreParts {
-  std::vector<Ref<SpriteText>> balances;
-};
-
-// The coin balance follows the purse while a store panel shows.
-Routine followCoins(StoreParts parts) {
-  std::int32_t shown = -1;
-  for (;;) {
-    const std::int32_t coins = GameInventory::currencyBalance();
-    if (coins != shown) {
-      for (const auto& label : parts.balances)
-        if (SpriteText* t = label.get()) t->setText(TextFormat::integer(coins));
-      shown = coins;
-    }
-    co_await WaitNextFrame();
-  }
-}
-
-GameObject& storePanel(GameObject& parent, std::string name, StoreParts& parts) {
-  GameObject& p = parent.CreateChild(std::move(name));
-  framedPanel(p, 0.55f, "panel", {5.6f, 5.2f}, {0, 0});
-  text(p, "title", "Store", 0.56f, kInk, {0, 1.95f}).setBold(true);
-  const std::array<const char*, 5> goodies{"Goodies/BOMB", "Goodies/JOKER", "Goodies/WILDCARD", "Goodies/DANGERBAR",
-                                           "Goodies/PUSHROOF"};
-  GameObject& shelf = p.CreateChild("goodies");
-  for (std::size_t i = 0; i < goodies.size(); ++i)
-    picture(shelf, "goodie " + TextFormat::integer(static_cast<std::int64_t>(i) + 1), sprite(goodies[i]),
-            {0.78f, 0.78f}, {(static_cast<float>(i) - 2.0f) * 0.95f, 1.0f});
-  SpriteText& line = text(p, "message", "Goodies are sold\nin the shop soon.", 0.28f, kInk, {0, 0.08f});
-  line.setWrapWidth(4.6f);
-  GameObject& purse = p.CreateChild("coins");
-  purse.transform().setLocalPosition({0, -0.78f, 0});
-  plate(purse, {2.2f, 0.62f}, Color{0.1f, 0.05f, 0.22f, 0.85f}, Palette::gold(), 0.04f);
-  picture(purse, "coin", sprite("Icons/coin"), {0.56f, 0.56f}, {-0.72f, 0});
-  SpriteText& balance = hudText(purse, "balance", "0", 0.3f, Color::white(), {0.25f, 0.02f});
-  parts.balances.emplace_back(&balance);
-  button(p, "button back", "Back", "button green", {2.4f, 0.8f}, {0, -1.85f}, [] {
-    if (GameManager* m = gm()) m->hideStorePanel();
-  });
-  p.SetActive(false);
-  return p;
-}
-
 }  // namespace
 
 void GameScene::Build(Scene& scene) {
@@ -698,13 +665,6 @@ void GameScene::Build(Scene& scene) {
   infoBars(scene, look);
   countdown(scene);
 
-  GameObject& store = anchor(scene, "store", ScreenPlacement::Vertical::Middle, {0, 0});
-  store.AddComponent<DrawOrder>(kOrderStore);
-  StoreParts coins;
-  GameObject& plainStore = storePanel(store, "store panel", coins);
-  GameObject& questStore = storePanel(store, "sliding menu store panel", coins);
-  world.startRoutine(store, followCoins(std::move(coins)));
-
   pausePanel(scene);
   GameObject& tobb = anchor(scene, "tobb anchor", ScreenPlacement::Vertical::Middle, {0, -0.4f});
   TobbPanel::Create(tobb, {0, 0, 0}, kOrderTobb);
@@ -719,11 +679,18 @@ void GameScene::Build(Scene& scene) {
   GameObject& controller = scene.CreateObject("Game Manager");
   auto& manager = controller.AddComponent<GameManager>();
   world.startRoutine(controller, showPieceFrames(Ref<GameManager>(&manager)));
-  manager.storePanel = &plainStore;
   manager.rateUsMessagePanel = messagePanel;
-  manager.slidingMenuStorePanel = &questStore;
+  GameStoreLayout::Build(scene, manager, kOrderStore);
   GameObject& congrats = anchor(scene, "bonus congrats anchor", ScreenPlacement::Vertical::Middle, {0, 0});
-  manager.bonusCongratsPanel = &bonusCongrats::Create(congrats, kOrderCongrats).gameObject();
+  bonusCongrats& reward = bonusCongrats::Create(congrats, kOrderCongrats);
+  congrats.setLayer(kRewardPanelLayer);
+  DrawOrder::assign(reward.gameObject(), kOrderCongrats, kRewardPanelLayer);
+  manager.bonusCongratsPanel = &reward.gameObject();
+  // Its back button is the play screen's, which also tells the offers that it closed.
+  reward.closeCongratsPanelButton->setPlaysClickSound(false);
+  reward.setBackButtonAction([] {
+    if (GameManager* m = gm()) m->OnCongratsBackButton();
+  });
   manager.goodiebarBombContainer = bar.bomb.container;
   manager.goodiebarBombImage = bar.bomb.image;
   manager.bombCountLabel = bar.bomb.count;

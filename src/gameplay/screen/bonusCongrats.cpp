@@ -1,6 +1,7 @@
 #include "gameplay/screen/bonusCongrats.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "core/Log.h"
@@ -12,6 +13,7 @@
 #include "gameplay/board/Gun.h"
 #include "gameplay/screen/GameManager.h"
 #include "online/ads/AdmobManager.h"
+#include "profile/PlayerData.h"
 #include "ui/DrawOrder.h"
 #include "ui/SpriteButton.h"
 #include "ui/SpriteText.h"
@@ -32,6 +34,7 @@ constexpr float kFrameWidth = 5.6f;
 constexpr float kHeadingHeight = 2.1f;  // title and up to two lines of description
 constexpr float kFooterHeight = 1.35f;  // the close button and the bottom margin
 constexpr float kMargin = 0.3f;
+constexpr float kTitleWidth = kFrameWidth - 0.8f;
 
 std::shared_ptr<const Sprite> picture(std::string_view path) {
   if (Resources::hasSprite(path)) return Resources::getSprite(path);
@@ -89,9 +92,21 @@ void show(const Ref<GameObject>& object, bool on) {
 
 }  // namespace
 
+void bonusCongrats::registerTemplate(World& world) {
+  if (!world.hasTemplate(kTemplatePath)) world.registerTemplate(kTemplatePath, &bonusCongrats::build);
+}
+
 bonusCongrats& bonusCongrats::Create(GameObject& parent, int baseOrder) {
-  GameObject& root = parent.CreateChild(std::string(OBJECT_NAME));
-  root.AddComponent<DrawOrder>(baseOrder);
+  World& world = parent.world();
+  registerTemplate(world);
+  GameObject* root = world.Instantiate(kTemplatePath, &parent, std::string(OBJECT_NAME));
+  auto* panel = root ? root->GetComponent<bonusCongrats>() : nullptr;
+  if (!panel) throw std::logic_error("bonusCongrats:Create");
+  root->AddComponent<DrawOrder>(baseOrder);
+  return *panel;
+}
+
+void bonusCongrats::build(GameObject& root) {
   GameObject& p = root.CreateChild("bonus congrats panel");
 
   GameObject& dim = p.CreateChild("dim");
@@ -152,9 +167,21 @@ bonusCongrats& bonusCongrats::Create(GameObject& parent, int baseOrder) {
   bind(jokerBooster, panel.jokerBoosterBonusPanel, panel.jokerBoosterBonusAmount);
   bind(lives, panel.lifeBonusPanel, panel.lifeBonusAmount);
   bind(unlimited, panel.unlimitedLifeBonusPanel, panel.unlimitedLifeBonusAmount);
+  panel.wildCardSprite = picture("Goodies/WILDCARD_BOOSTER");
+  panel.jokerSprite = picture("Goodies/JOKER_BOOSTER");
+  panel.bombSprite = picture("Goodies/BOMB_BOOSTER");
   panel.bindOwnCloseAction();
   p.SetActive(false);
-  return panel;
+}
+
+void bonusCongrats::Awake() {
+  if (PlayerData::UsingStoryQuestMode()) return;
+  const auto take = [](const Ref<UiImage>& image, const std::shared_ptr<const Sprite>& sprite) {
+    if (UiImage* i = image.get(); i && sprite) i->setSprite(sprite);
+  };
+  take(wildCardImage, wildCardSprite);
+  take(jokerImage, jokerSprite);
+  take(bombImage, bombSprite);
 }
 
 std::array<Ref<GameObject>*, 11> bonusCongrats::rows() {
@@ -269,11 +296,23 @@ void bonusCongrats::closeCongratsPanel() {
 }
 
 void bonusCongrats::Update() {
-  if (!isShowing() || !world().input().backPressed) return;
+  if (!isShowing()) return;
+  fitTitle();
+  if (!world().input().backPressed) return;
   if (SpriteButton* close = closeCongratsPanelButton.get())
     close->onClick().Invoke();
   else
     closeCongratsPanel();
+}
+
+// A long title ("Booster Unavailable") shrinks to the frame, once its text has been laid out.
+void bonusCongrats::fitTitle() {
+  TextRenderer* title = congratsTitle.get();
+  if (!title || !title->layout()) return;
+  const float width = title->textSize().x;
+  const float scale = width > kTitleWidth ? kTitleWidth / width : 1.0f;
+  Transform& t = title->gameObject().transform();
+  if (t.localScale() != scale) t.setLocalScale(scale);
 }
 
 void bonusCongrats::holdPlay(bool hold) {
@@ -294,10 +333,19 @@ void bonusCongrats::holdPlay(bool hold) {
 void bonusCongrats::bindOwnCloseAction() {
   SpriteButton* close = closeCongratsPanelButton.get();
   if (!close) return;
+  if (backButtonAction_) {
+    close->onClick().SetListener(backButtonAction_);
+    return;
+  }
   Ref<bonusCongrats> self(this);
   close->onClick().SetListener([self] {
     if (self) self->closeCongratsPanel();
   });
+}
+
+void bonusCongrats::setBackButtonAction(std::function<void()> action) {
+  backButtonAction_ = std::move(action);
+  bindOwnCloseAction();
 }
 
 void bonusCongrats::removeAddedCloseActions() { bindOwnCloseAction(); }
