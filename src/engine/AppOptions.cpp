@@ -108,6 +108,12 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.safeAreaInsets = r;
+    } else if (key == "renderer") {
+      o.renderer = RendererChoice::parse(v);
+      if (!o.renderer) {
+        error = "--renderer needs auto, software or accelerated";
+        return std::nullopt;
+      }
     } else {
       o.gameOptions[key] = v;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "engine/RendererChoice.h"
 #include "engine/Vec.h"
 
 namespace zibbo {
@@ -24,6 +25,7 @@ struct AppOptions {
   std::optional<std::uint32_t> randomSeed;
   // Insets in pixels from the left, top, right and bottom edges.
   std::optional<Rect> safeAreaInsets;
+  std::optional<RendererMode> renderer;            // over the setting
   std::map<std::string, std::string> gameOptions;  // "--mode classic" → {"mode", "classic"}
 
   // Nothing on a malformed line; `error` says what was wrong.

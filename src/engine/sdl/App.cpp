@@ -20,6 +20,7 @@
 #include "engine/UrlOpener.h"
 #include "engine/Web.h"
 #include "engine/World.h"
+#include "engine/sdl/RendererProbe.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlImageDecoder.h"
 #include "engine/sdl/SdlMixerAudioBackend.h"
@@ -49,6 +50,28 @@ App::~App() {
 }
 
 bool App::init() {
+  // The data folder and the settings first: they say which renderer to look for, and the look
+  // starts before SDL does.
+  std::filesystem::path dir = options_.dataDir;
+  if (dir.empty()) {
+    if (char* pref = SDL_GetPrefPath("Zibbo", "Zibbo")) {
+      dir = pref;
+      SDL_free(pref);
+    } else {
+      dir = std::filesystem::current_path() / "zibbo-data";
+    }
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  dataFolder_ = std::make_unique<DataFolder>();
+  if (!dataFolder_->setPath(dir)) {
+    log::error("data folder " + dir.string() + " cannot be used");
+    return false;
+  }
+  settings_ = std::make_unique<Settings>();
+  settings_->loadFromFile(dir / Settings::kFileName);
+  startRendererChoice();
+
   if (options_.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -77,25 +100,6 @@ bool App::init() {
   }
   queue_ = std::make_unique<MainThreadQueue>();
 
-  // The data folder, then what lives in it.
-  std::filesystem::path dir = options_.dataDir;
-  if (dir.empty()) {
-    if (char* pref = SDL_GetPrefPath("Zibbo", "Zibbo")) {
-      dir = pref;
-      SDL_free(pref);
-    } else {
-      dir = std::filesystem::current_path() / "zibbo-data";
-    }
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  dataFolder_ = std::make_unique<DataFolder>();
-  if (!dataFolder_->setPath(dir)) {
-    log::error("data folder " + dir.string() + " cannot be used");
-    return false;
-  }
-  settings_ = std::make_unique<Settings>();
-  settings_->loadFromFile(dir / Settings::kFileName);
   store_ = SqliteStore::openInFolder(dir);
 
   http_ = std::make_unique<CurlHttpClient>();
@@ -125,7 +129,7 @@ bool App::init() {
   world_ = std::make_unique<World>(clock_.get());
   registerServices();
 
-  display_ = SdlDisplay::openWindow(options_.headless);
+  display_ = SdlDisplay::openWindow(drawInSoftware(), !options_.headless);
   if (!display_) {
     log::error("no window could be opened");
     return false;
@@ -142,6 +146,41 @@ bool App::init() {
     }
   }
   return true;
+}
+
+void App::startRendererChoice() {
+  std::optional<RendererMode> setting;
+  if (settings_->contains(Settings::kRenderer)) {
+    setting = RendererChoice::parse(settings_->getString(Settings::kRenderer));
+    if (!setting)
+      log::warning("Settings: \"" + std::string(Settings::kRenderer) +
+                   "\" is not auto, software or accelerated; the renderer is chosen for this machine");
+  }
+  rendererMode_ = RendererChoice::preferred(options_.renderer, setting);
+  if (!options_.headless && rendererMode_ == RendererMode::Auto) rendererProbe_ = RendererProbe::start();
+}
+
+bool App::drawInSoftware() {
+  if (options_.headless) return true;
+  if (rendererMode_ != RendererMode::Auto) {
+    log::info("renderer: " + std::string(RendererChoice::name(rendererMode_)) + ", as set");
+    return rendererMode_ == RendererMode::Software;
+  }
+  const auto answer = rendererProbe_ ? rendererProbe_->wait(std::chrono::seconds(3)) : std::nullopt;
+  if (!answer) {
+    log::warning("renderer: no word on the accelerated renderer; drawing in software");
+    return true;
+  }
+  if (answer->renderer.empty()) {
+    log::info("renderer: no accelerated renderer; drawing in software");
+    return true;
+  }
+  const bool software = RendererChoice::useSoftware(rendererMode_, answer->openGl);
+  const std::string what = answer->renderer + (answer->openGl.empty() ? "" : " on " + answer->openGl);
+  log::info(software ? "renderer: the accelerated renderer is " + what +
+                           ", a software rasteriser; drawing with SDL's software renderer instead"
+                     : "renderer: drawing with the accelerated renderer, " + what);
+  return software;
 }
 
 void App::registerServices() {

@@ -29,6 +29,7 @@ class MainThreadQueue;
 class RandomSource;
 class RealtimeDatabase;
 class RemoteConfigService;
+class RendererProbe;
 class SdlDisplay;
 class Settings;
 class UrlOpener;
@@ -61,6 +62,10 @@ class App {
 
  private:
   void registerServices();
+  // The renderer the settings and options ask for; for auto, the look at the accelerated one
+  // starts here.
+  void startRendererChoice();
+  bool drawInSoftware();
   void pollEvents();
   void applyScripted(double now);
   void setPointer(float windowX, float windowY);
@@ -89,6 +94,8 @@ class App {
   std::unique_ptr<RealtimeDatabase> database_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SdlDisplay> display_;
+  RendererMode rendererMode_ = RendererMode::Auto;
+  std::unique_ptr<RendererProbe> rendererProbe_;
   std::optional<InputScript> script_;
   bool sdlStarted_ = false;
   bool quitRequested_ = false;

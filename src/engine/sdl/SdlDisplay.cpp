@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlDisplay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "core/Log.h"
@@ -8,7 +10,17 @@
 
 namespace zibbo {
 
-std::unique_ptr<SdlDisplay> SdlDisplay::openWindow(bool software) {
+void SdlDisplay::fittedWindowSize(int usableWidth, int usableHeight, int& width, int& height) {
+  width = kWindowWidth;
+  height = kWindowHeight;
+  if (usableWidth <= 0 || usableHeight <= 0 || (kWindowWidth <= usableWidth && kWindowHeight <= usableHeight)) return;
+  const double byHeight = 0.9 * usableHeight;
+  const double byWidth = 0.9 * usableWidth * kWindowHeight / kWindowWidth;
+  height = std::max(16, static_cast<int>(std::lround(std::min(byHeight, byWidth))));
+  width = std::max(9, static_cast<int>(std::lround(height * static_cast<double>(kWindowWidth) / kWindowHeight)));
+}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::openWindow(bool software, bool fitScreen) {
   bool startedVideo = false;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -17,8 +29,16 @@ std::unique_ptr<SdlDisplay> SdlDisplay::openWindow(bool software) {
     }
     startedVideo = true;
   }
-  SDL_Window* window = SDL_CreateWindow("Zibbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                        kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int width = kWindowWidth, height = kWindowHeight;
+  SDL_Rect usable;
+  if (fitScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    fittedWindowSize(usable.w, usable.h, width, height);
+    if (width != kWindowWidth)
+      log::info("the screen shows " + std::to_string(usable.w) + "x" + std::to_string(usable.h) +
+                ": the window opens at " + std::to_string(width) + "x" + std::to_string(height));
+  }
+  SDL_Window* window = SDL_CreateWindow("Zibbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   std::unique_ptr<SdlDisplay> d;
   if (window)
     d = onWindow(window, software);
@@ -45,6 +65,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::onWindow(SDL_Window* window, bool softwa
     if (!r) log::info(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
   }
   const bool usedSoftware = !r;
+  // The window's pixels in plain shared memory: SDL would otherwise put them in a texture of
+  // an OpenGL renderer of its own, which may be a software rasteriser itself.
+  if (!r) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r) {
     log::error(std::string("cannot make a renderer: ") + SDL_GetError());

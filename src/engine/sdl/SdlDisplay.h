@@ -20,9 +20,13 @@ class SdlDisplay {
   static constexpr int kWindowWidth = 540;
   static constexpr int kWindowHeight = 960;
 
-  // A 540x960 window titled "Zibbo", resizable and high-DPI aware. `software` skips the
-  // accelerated renderer (headless runs on the dummy video driver). None, logged, on failure.
-  static std::unique_ptr<SdlDisplay> openWindow(bool software = false);
+  // A 540x960 window titled "Zibbo", resizable and high-DPI aware; with `fitScreen`, smaller
+  // where the screen it opens on is too small for that. `software` skips the accelerated
+  // renderer (headless runs on the dummy video driver). None, logged, on failure.
+  static std::unique_ptr<SdlDisplay> openWindow(bool software = false, bool fitScreen = false);
+  // 540x960 if that fits the usable area of a screen, else 9:16 at about 90 % of its height
+  // (or width, on a screen narrower than that).
+  static void fittedWindowSize(int usableWidth, int usableHeight, int& width, int& height);
   // On a window the App made and keeps.
   static std::unique_ptr<SdlDisplay> onWindow(SDL_Window* window, bool software = false);
   // No window: the software renderer drawing into a picture of that size.
