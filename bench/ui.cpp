@@ -1,5 +1,6 @@
 // One frame of the demo scene (the UI kit, the overlays and both piece sets) with the software
-// renderer at 540x960: the world's step and the drawing. Goal: a median of 10 ms or less.
+// renderer at 540x960: the world's step and the drawing, whole. Goal: a median of 10 ms or
+// less. And as the game draws it: only what changed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,16 +33,21 @@ void BM_DemoFrame(benchmark::State& state) {
     display->renderFrame(world);
     world.endOfFrame();
   }
+  const bool whole = state.range(0) == 1;
   const double median = bench::medianFrameMilliseconds(state, [&] {
     world.step(1.0f / 60.0f);
+    if (whole) display->invalidate();
     display->renderFrame(world);
     world.endOfFrame();
   });
   state.counters["draws"] = static_cast<double>(display->frameRenderer().drawCount());
-  std::printf("demo frame (UI kit, overlays, 22 pieces; software 540x960): median %.2f ms (goal <= 10 ms)\n", median);
+  if (whole)
+    std::printf("demo frame (UI kit, overlays, 22 pieces; software 540x960): median %.2f ms (goal <= 10 ms)\n", median);
+  else
+    std::printf("demo frame as the game draws it (only what changed): median %.2f ms\n", median);
   ResetHooks::resetAll();
 }
-BENCHMARK(BM_DemoFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame)->ArgName("whole")->Arg(1)->Arg(0)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zibbo

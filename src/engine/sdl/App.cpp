@@ -275,6 +275,12 @@ void App::pollEvents() {
           enterBackground(true);
         else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
           enterBackground(false);
+        // The window lost its pixels (a new size), or was covered and must be shown them again.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          display_->invalidate();
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED)
+          display_->invalidate(true);
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         enterBackground(true);
@@ -348,6 +354,10 @@ bool App::runFrame() {
 
   pollEvents();
   applyScripted(world_->time().time + dt);
+  // The last frame of a run that takes a screenshot is drawn whole: an accelerated renderer
+  // keeps no pixels of frames it did not draw.
+  const bool lastByCount = options_.frames >= 0 && frame_ + 1 >= options_.frames;
+  if (lastByCount && !options_.screenshot.empty()) display_->invalidate();
   try {
     queue_->drain();
     world_->step(dt);
@@ -367,13 +377,24 @@ bool App::runFrame() {
     quitRequested_ = true;  // later calls run no more frames
     return false;
   }
-  if (!options_.headless && display_->software()) {
-    // No vsync to pace us: sleep to about 60 frames a second.
-    const auto spent = Steady::now() - frameStart_;
-    const auto budget = std::chrono::microseconds(16667);
-    if (spent < budget) std::this_thread::sleep_for(budget - spent);
-  }
+  if (!options_.headless) waitForNextFrame();
   return true;
+}
+
+void App::waitForNextFrame() {
+  using Steady = std::chrono::steady_clock;
+  // A frame a sixtieth of a second, sooner when something happens, but never more than twice
+  // as often: a frame that presents nothing still runs the game's step.
+  const auto budget = std::chrono::microseconds(16667);
+  const auto deadline = frameStart_ + budget;
+  for (auto now = Steady::now(); now < deadline; now = Steady::now()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) + std::chrono::milliseconds(1);
+    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count())) == 1) {
+      std::this_thread::sleep_until(frameStart_ + budget / 2);
+      return;
+    }
+  }
 }
 
 void App::shutdown() {

@@ -59,6 +59,7 @@ class App {
   KeyValueStore& store() { return *store_; }
   DataFolder& dataFolder() { return *dataFolder_; }
   const Clock& clock() const { return *clock_; }
+  const SdlDisplay& display() const { return *display_; }
 
  private:
   void registerServices();
@@ -70,6 +71,7 @@ class App {
   void applyScripted(double now);
   void setPointer(float windowX, float windowY);
   void enterBackground(bool background);
+  void waitForNextFrame();
   void shutdown();
 
   AppOptions options_;

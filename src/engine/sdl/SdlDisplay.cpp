@@ -100,6 +100,8 @@ bool SdlDisplay::attach(SDL_Renderer* renderer, bool software) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0) log::info(std::string("drawing with the ") + info.name + " renderer");
   backend_ = std::make_unique<SdlRenderBackend>(renderer);
+  next_ = std::make_unique<DrawList>(&backend_->measurer());
+  shown_ = std::make_unique<DrawList>(&backend_->measurer());
   return true;
 }
 
@@ -132,9 +134,55 @@ void SdlDisplay::syncScreenSize(World& world) const {
   in.screenHeight = h;
 }
 
-void SdlDisplay::draw(World& world) { frames_.render(world, *backend_); }
+bool SdlDisplay::draw(World& world) {
+  frames_.render(world, *next_);
+  const auto changes = next_->changesSince(*shown_);
+  if (!drawWhole_ && changes && changes->empty()) {
+    backend_->idleFrame();
+    return false;
+  }
+  // Past about half the target, one whole frame costs less than its pieces.
+  long long changed = 0;
+  if (changes)
+    for (const PixelRect& a : *changes) changed += a.area();
+  const long long all = static_cast<long long>(next_->width()) * next_->height();
+  const bool whole = drawWhole_ || !software_ || !partialFrames_ || !changes || changed * 2 > all;
+  if (whole) {
+    next_->replay(*backend_);
+    presentWhole_ = true;
+  } else {
+    next_->replay(*backend_, *changes);
+    ++partialDrawn_;
+    for (const PixelRect& a : *changes) pendingAreas_.push_back({a.x, a.y, a.width, a.height});
+  }
+  drawWhole_ = false;
+  pending_ = true;
+  std::swap(next_, shown_);
+  return true;
+}
 
-void SdlDisplay::present() { SDL_RenderPresent(renderer_); }
+void SdlDisplay::present() {
+  if (!pending_ && !presentWhole_) return;
+  if (window_ && software_ && !presentWhole_) {
+    // The software renderer draws into the window's own pixels: show the window those that changed.
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, pendingAreas_.data(), static_cast<int>(pendingAreas_.size()));
+  } else {
+    if (!pending_) SDL_RenderFlush(renderer_);
+    SDL_RenderPresent(renderer_);
+  }
+  pending_ = presentWhole_ = false;
+  pendingAreas_.clear();
+  ++presented_;
+}
+
+void SdlDisplay::invalidate(bool presentOnly) {
+  // Without keeping its pixels, an accelerated renderer needs a frame drawn to show one.
+  if (presentOnly && software_)
+    presentWhole_ = true;
+  else
+    drawWhole_ = true;
+}
 
 bool SdlDisplay::readPixels(Image& out) { return backend_->readPixels(out); }
 

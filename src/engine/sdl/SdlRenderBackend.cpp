@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/Log.h"
+#include "engine/DrawList.h"
 #include "engine/Sprite.h"
 
 namespace zibbo {
@@ -53,43 +54,85 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [key, t] : stretched_)
     if (t.texture) SDL_DestroyTexture(t.texture);
+  if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
-void SdlRenderBackend::beginFrame(int /*width*/, int /*height*/) {
+void SdlRenderBackend::clipTo(const PixelRect& r) {
+  const SDL_Rect c{r.x, r.y, r.width, r.height};
+  if (sdlClipped_ && c.x == sdlClip_.x && c.y == sdlClip_.y && c.w == sdlClip_.w && c.h == sdlClip_.h) return;
+  SDL_RenderSetClipRect(renderer_, &c);
+  sdlClip_ = c;
+  sdlClipped_ = true;
+}
+
+bool SdlRenderBackend::reaches(const PixelRect& bounds) const {
+  if (clip_.empty()) return false;
+  if (!partial_) return true;
+  const PixelRect b = bounds.intersect(clip_);
+  return std::any_of(areas_.begin(), areas_.end(), [&](const PixelRect& a) { return a.overlaps(b); });
+}
+
+template <typename Draw>
+void SdlRenderBackend::inAreas(const PixelRect& bounds, Draw&& draw) {
+  // An empty clip would switch clipping off in SDL: a call clipped to nothing is not made.
+  if (clip_.empty()) return;
+  if (!partial_) {
+    clipTo(clip_);
+    draw();
+    return;
+  }
+  for (const PixelRect& a : areas_) {
+    const PixelRect c = clip_.intersect(a);
+    if (c.empty() || !c.overlaps(bounds)) continue;
+    clipTo(c);
+    draw();
+  }
+}
+
+void SdlRenderBackend::beginFrame(int width, int height) {
   ++frame_;
+  partial_ = false;
+  areas_.clear();
+  viewport_ = clip_ = {0, 0, width, height};
   SDL_RenderSetClipRect(renderer_, nullptr);
+  sdlClipped_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderBackend::beginPartialFrame(int width, int height, std::span<const PixelRect> areas) {
+  ++frame_;
+  partial_ = true;
+  const PixelRect target{0, 0, width, height};
+  areas_.clear();
+  for (const PixelRect& a : areas)
+    if (!a.intersect(target).empty()) areas_.push_back(a.intersect(target));
+  viewport_ = clip_ = target;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  for (const PixelRect& a : areas_) {
+    clipTo(a);
+    const SDL_Rect r{a.x, a.y, a.width, a.height};
+    SDL_RenderFillRect(renderer_, &r);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderBackend::beginCamera(const CameraPass& pass) {
-  const SDL_Rect r{pass.x, pass.y, pass.width, pass.height};
-  viewport_ = r;
-  SDL_RenderSetClipRect(renderer_, &r);
+  viewport_ = clip_ = {pass.x, pass.y, pass.width, pass.height};
   if (pass.clear) {
     const SDL_Color c = sdlColor(pass.background);
+    const SDL_Rect r{pass.x, pass.y, pass.width, pass.height};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_RenderFillRect(renderer_, &r);
+    inAreas(viewport_, [&] { SDL_RenderFillRect(renderer_, &r); });
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
 }
 
-void SdlRenderBackend::setClip(const Rect* targetRect) {
-  if (!targetRect) {
-    SDL_RenderSetClipRect(renderer_, &viewport_);
-    return;
-  }
-  const int x0 = std::max(viewport_.x, static_cast<int>(std::lround(targetRect->x)));
-  const int y0 = std::max(viewport_.y, static_cast<int>(std::lround(targetRect->y)));
-  const int x1 = std::min(viewport_.x + viewport_.w, static_cast<int>(std::lround(targetRect->xMax())));
-  const int y1 = std::min(viewport_.y + viewport_.h, static_cast<int>(std::lround(targetRect->yMax())));
-  // An empty rectangle would switch clipping off in SDL; one pixel off-target clips everything.
-  const SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-1, -1, 1, 1};
-  SDL_RenderSetClipRect(renderer_, &r);
-}
+void SdlRenderBackend::setClip(const Rect* targetRect) { clip_ = DrawList::clipFor(viewport_, targetRect); }
 
 const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::shared_ptr<const Image>& image) {
   auto it = images_.find(image.get());
@@ -98,15 +141,7 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
   if (it != images_.end()) {
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     images_.erase(it);
-    for (auto s = stretched_.begin(); s != stretched_.end();) {
-      if (s->first.image == image.get()) {
-        if (s->second.texture) SDL_DestroyTexture(s->second.texture);
-        s = stretched_.erase(s);
-      } else {
-        ++s;
-      }
-    }
-    std::erase_if(opaqueRects_, [&](const auto& entry) { return entry.first.image == image.get(); });
+    forgetImage(image.get());
   }
   ImageTexture entry;
   entry.image = image;
@@ -141,29 +176,52 @@ bool SdlRenderBackend::opaqueRect(const Sprite& sprite) {
   return it->second;
 }
 
-SDL_Texture* SdlRenderBackend::stretched(const Sprite& sprite, int width, int height) {
+bool SdlRenderBackend::stretchInto(SDL_Texture* target, const Sprite& sprite, SDL_Texture* texture, int width,
+                                   int height) {
+  // Straight through, no blending: the picture's own pixels, filtered to the new size.
+  const SDL_Rect from{sprite.x(), sprite.y(), sprite.width(), sprite.height()};
+  const SDL_Rect to{0, 0, width, height};
+  if (SDL_SetRenderTarget(renderer_, target) != 0) return false;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  const bool copied = SDL_RenderCopy(renderer_, texture, &from, &to) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return copied;
+}
+
+SDL_Texture* SdlRenderBackend::stretched(const Sprite& sprite, SDL_Texture* texture, int width, int height) {
   const StretchKey key{sprite.image().get(), sprite.x(), sprite.y(), sprite.width(), sprite.height(), width, height};
   auto [it, fresh] = stretched_.try_emplace(key);
   Stretched& entry = it->second;
-  const std::uint64_t previous = entry.lastUsed;
-  entry.lastUsed = frame_;
+  if (entry.lastUsed != frame_) {
+    entry.usedBefore = fresh ? 0 : entry.lastUsed;
+    entry.lastUsed = frame_;
+  }
   // A size not drawn in the frame before may be a scale animation passing through.
-  if (entry.texture || fresh || previous + 1 < frame_) return entry.texture;
+  if (entry.texture || entry.usedBefore == 0 || entry.usedBefore + 1 < frame_ || width * height > kMaxStretchedArea)
+    return entry.texture;
+  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (entry.texture && !stretchInto(entry.texture, sprite, texture, width, height)) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+  }
+  return entry.texture;
+}
 
-  const Image& image = *sprite.image();
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sprite.width(), sprite.height(), 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (src && dst) {
-    SDL_ConvertPixels(sprite.width(), sprite.height(), SDL_PIXELFORMAT_RGBA32, image.pixel(sprite.x(), sprite.y()),
-                      image.width * 4, SDL_PIXELFORMAT_ARGB8888, src->pixels, src->pitch);
-    if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0) {
-      entry.texture = SDL_CreateTextureFromSurface(renderer_, dst);
-      if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+SDL_Texture* SdlRenderBackend::stretchOnce(const Sprite& sprite, SDL_Texture* texture, int width, int height) {
+  if (!scratch_ || scratchWidth_ < width || scratchHeight_ < height) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchWidth_ = std::max(width, scratchWidth_);
+    scratchHeight_ = std::max(height, scratchHeight_);
+    scratch_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchWidth_, scratchHeight_);
+    if (!scratch_) {
+      scratchWidth_ = scratchHeight_ = 0;
+      return nullptr;
     }
   }
-  if (src) SDL_FreeSurface(src);
-  if (dst) SDL_FreeSurface(dst);
-  return entry.texture;
+  return stretchInto(scratch_, sprite, texture, width, height) ? scratch_ : nullptr;
 }
 
 void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
@@ -176,31 +234,45 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
   const SDL_Color tint = sdlColor(d.tint);
   // Blending costs most of a software frame; an opaque picture drawn opaque can do without.
   const bool blend = tint.a != 255 || !(entry->opaque || opaqueRect(*d.sprite));
-  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  PixelRect bounds;
+  {
+    const float x0 = std::min({tl.x, tr.x, br.x, bl.x}), x1 = std::max({tl.x, tr.x, br.x, bl.x});
+    const float y0 = std::min({tl.y, tr.y, br.y, bl.y}), y1 = std::max({tl.y, tr.y, br.y, bl.y});
+    bounds = {static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+              static_cast<int>(std::ceil(x1 - x0)) + 5, static_cast<int>(std::ceil(y1 - y0)) + 5};
+  }
 
   const bool axisAligned = near(tl.y, tr.y) && near(bl.y, br.y) && near(tl.x, bl.x) && near(tr.x, br.x);
   if (axisAligned) {
     const SDL_Rect src{s.x(), s.y(), s.width(), s.height()};
     const SDL_FRect dst{std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
     const int flip = (tr.x < tl.x ? SDL_FLIP_HORIZONTAL : 0) | (bl.y < tl.y ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
     // Whole pixels as the software renderer takes them, so a copy lands where the original would.
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     const bool stretching = w != s.width() || h != s.height();
-    if (software_ && flip == 0 && stretching && w > 0 && h > 0 && w * h <= kMaxStretchedArea)
-      if (SDL_Texture* copy = stretched(s, w, h)) {
+    if (software_ && flip == 0 && stretching && w > 0 && h > 0) {
+      SDL_Texture* copy = stretched(s, texture, w, h);
+      if (!copy && reaches(bounds)) copy = stretchOnce(s, texture, w, h);
+      if (copy) {
         SDL_SetTextureBlendMode(copy, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(copy, tint.a);
+        const SDL_Rect from{0, 0, w, h};
         const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
-        SDL_RenderCopy(renderer_, copy, nullptr, &at);
+        inAreas(bounds, [&] { SDL_RenderCopy(renderer_, copy, &from, &at); });
         return;
       }
+      if (!reaches(bounds)) return;
+    }
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
     if (flip == 0)
-      SDL_RenderCopyF(renderer_, texture, &src, &dst);
+      inAreas(bounds, [&] { SDL_RenderCopyF(renderer_, texture, &src, &dst); });
     else
-      SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      inAreas(bounds, [&] {
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      });
     return;
   }
   const Image& image = *s.image();
@@ -213,9 +285,10 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
                            {{br.x, br.y}, tint, {u1, v1}},
                            {{bl.x, bl.y}, tint, {u0, v1}}};
   static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
-  SDL_RenderGeometry(renderer_, texture, v, 4, quad, 6);
+  inAreas(bounds, [&] { SDL_RenderGeometry(renderer_, texture, v, 4, quad, 6); });
 }
 
 void SdlRenderBackend::drawLine(const LineDraw& d) {
@@ -224,9 +297,20 @@ void SdlRenderBackend::drawLine(const LineDraw& d) {
   LineMesh::build(d, 1.0f, mesh_, indices_);
   if (indices_.empty()) return;
   vertices_.clear();
-  for (const MeshVertex& m : mesh_) vertices_.push_back({{m.position.x, m.position.y}, sdlColor(m.color), {0, 0}});
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  float x0 = mesh_[0].position.x, x1 = x0, y0 = mesh_[0].position.y, y1 = y0;
+  for (const MeshVertex& m : mesh_) {
+    vertices_.push_back({{m.position.x, m.position.y}, sdlColor(m.color), {0, 0}});
+    x0 = std::min(x0, m.position.x);
+    x1 = std::max(x1, m.position.x);
+    y0 = std::min(y0, m.position.y);
+    y1 = std::max(y1, m.position.y);
+  }
+  const PixelRect bounds{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                         static_cast<int>(std::ceil(x1 - x0)) + 5, static_cast<int>(std::ceil(y1 - y0)) + 5};
+  inAreas(bounds, [&] {
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+  });
 }
 
 const SdlRenderBackend::TextTexture* SdlRenderBackend::textTexture(const TextDraw& d, int pixelSize) {
@@ -283,19 +367,31 @@ void SdlRenderBackend::drawText(const TextDraw& d) {
     SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t->texture, c.a);
   const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+  // The texture's box and the underline below it; turned text anywhere within its reach.
+  const float reach = near(d.rotation, 0.0f) ? 0.0f : std::sqrt(w * w + h * h);
+  const float below = static_cast<float>(pixelSize) * 0.25f + 2.0f;
+  const PixelRect bounds =
+      near(d.rotation, 0.0f)
+          ? PixelRect{static_cast<int>(std::floor(d.position.x)) - 2, static_cast<int>(std::floor(d.position.y)) - 2,
+                      static_cast<int>(std::ceil(w)) + 5, static_cast<int>(std::ceil(h + below)) + 5}
+          : PixelRect{static_cast<int>(std::floor(d.position.x - reach - below)) - 2,
+                      static_cast<int>(std::floor(d.position.y - reach - below)) - 2,
+                      static_cast<int>(std::ceil(2 * (reach + below))) + 5,
+                      static_cast<int>(std::ceil(2 * (reach + below))) + 5};
   if (near(d.rotation, 0.0f)) {
     // Whole pixels keep the glyphs as sharp as they were rendered.
     const SDL_FRect dst{std::round(d.position.x), std::round(d.position.y), w, h};
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    inAreas(bounds, [&] { SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst); });
   } else {
     const SDL_FRect dst{d.position.x, d.position.y, w, h};
     const SDL_FPoint pivot{0, 0};
-    SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -d.rotation, &pivot, SDL_FLIP_NONE);
+    inAreas(bounds,
+            [&] { SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -d.rotation, &pivot, SDL_FLIP_NONE); });
   }
-  if (d.underline) drawUnderline(d, pixelSize, w);
+  if (d.underline) drawUnderline(d, pixelSize, w, bounds);
 }
 
-void SdlRenderBackend::drawUnderline(const TextDraw& d, int pixelSize, float width) {
+void SdlRenderBackend::drawUnderline(const TextDraw& d, int pixelSize, float width, const PixelRect& bounds) {
   const float thickness = std::max(1.0f, std::round(static_cast<float>(pixelSize) / 14.0f));
   const float below = fonts_.ascent(static_cast<float>(pixelSize), d.bold) + thickness;
   const float radians = d.rotation * std::numbers::pi_v<float> / 180.0f;
@@ -310,12 +406,39 @@ void SdlRenderBackend::drawUnderline(const TextDraw& d, int pixelSize, float wid
                            {{b.x + down.x * thickness, b.y + down.y * thickness}, c, {0, 0}},
                            {{a.x + down.x * thickness, a.y + down.y * thickness}, c, {0, 0}}};
   static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, nullptr, v, 4, quad, 6);
+  inAreas(bounds, [&] { SDL_RenderGeometry(renderer_, nullptr, v, 4, quad, 6); });
 }
 
 void SdlRenderBackend::endFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
+  sdlClipped_ = false;
+  partial_ = false;
   if (frame_ % kSweepEvery == 0) sweep();
+}
+
+void SdlRenderBackend::idleFrame() {
+  if (++idleFrames_ % kSweepEvery != 0) return;
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (it->second.image.expired()) {
+      forgetImage(it->first);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderBackend::forgetImage(const Image* image) {
+  for (auto s = stretched_.begin(); s != stretched_.end();) {
+    if (s->first.image == image) {
+      if (s->second.texture) SDL_DestroyTexture(s->second.texture);
+      s = stretched_.erase(s);
+    } else {
+      ++s;
+    }
+  }
+  std::erase_if(opaqueRects_, [&](const auto& entry) { return entry.first.image == image; });
 }
 
 void SdlRenderBackend::sweep() {
@@ -339,6 +462,8 @@ void SdlRenderBackend::sweep() {
   }
   for (auto it = images_.begin(); it != images_.end();) {
     if (it->second.image.expired()) {
+      // A new picture may come at its address: nothing of this one may stay.
+      std::erase_if(opaqueRects_, [&](const auto& entry) { return entry.first.image == it->first; });
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = images_.erase(it);
     } else {
@@ -351,6 +476,7 @@ bool SdlRenderBackend::readPixels(Image& out) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  sdlClipped_ = false;
   Image image(w, h);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
     log::error(std::string("cannot read the frame: ") + SDL_GetError());
