@@ -5,11 +5,12 @@
 #include <charconv>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "art/ArtLibrary.h"
-#include "art/SoundLibrary.h"
+#include "art/SoundMaker.h"
 #include "core/Log.h"
+#include "core/Services.h"
+#include "engine/AudioClipRegistry.h"
 #include "engine/Camera.h"
 #include "engine/TextRenderer.h"
 #include "engine/World.h"
@@ -84,15 +85,14 @@ void setUpFirstGame(const AppOptions& options, bool resumeSavedGame) {
 
 void bootstrap(App& app) {
   World& world = app.world();
-  // Pictures and sounds are made at start-up, side by side; nothing is read from files. The
-  // sound only fills the clip registry, which nothing reads until the scenes start.
-  std::thread sound([] { SoundLibrary::registerAll(); });
+  // Pictures and sounds are made, not read from files. The sounds come on a worker while the
+  // game runs, each playable once it is made; the pictures before the first frame.
+  if (auto* clips = Services::find<AudioClipRegistry>()) SoundMaker::start(world, *clips);
   ArtLibrary::registerAll(world, [](GameObject& object, ZibboSet, const SetArtValues& values) {
     auto& variables = object.AddComponent<ZibboSetVariables>();
     variables.energy0XPosition = values.energy0XPosition;
     variables.energy100XPosition = values.energy100XPosition;
   });
-  sound.join();
   // The painting's scratch canvases are gone; hand their pages back rather than keep them.
   malloc_trim(0);
   world.registerScene("Title", [](Scene& scene) {
