@@ -8,22 +8,25 @@
 namespace zibbo::testing {
 namespace {
 
-// The play screen drawn twice, frame by frame: once as the game draws it (only what changed)
-// and once whole. Through the top bar sliding in, shots flying and bursting, the pause panel
-// and back, every frame matches to the pixel, and most are drawn in part.
+// The play screen drawn twice, frame by frame: once as the game draws it (only what changed,
+// each picture's pixels given up once it is a texture) and once whole, from the pictures.
+// Through the top bar sliding in, shots flying and bursting, the pause panel and back, every
+// frame matches to the pixel, and most are drawn in part.
 TEST_F(GameSceneTest, FramesDrawnInPartLookLikeTheSameFramesDrawnWhole) {
   auto partial = SdlDisplay::offscreen(540, 960);
   auto whole = SdlDisplay::offscreen(540, 960);
   ASSERT_TRUE(partial && whole);
   whole->setPartialFrames(false);
+  partial->backend().setReleaseUploadedPixels(true);
   partial->syncScreenSize(world);
   GameManager& gm = start(GameModeEnum::Classic, 4242);
   int compared = 0, drawn = 0;
   Image a, b;
   const auto frame = [&] {
-    drawn += partial->draw(world) ? 1 : 0;
+    // The whole frame first: it needs the pixels of any picture new to this frame.
     whole->invalidate();
     whole->draw(world);
+    drawn += partial->draw(world) ? 1 : 0;
     ASSERT_TRUE(partial->readPixels(a));
     ASSERT_TRUE(whole->readPixels(b));
     const test::ImageDifference d = test::ImageCompare::compare(b, a, 0);
@@ -57,6 +60,9 @@ TEST_F(GameSceneTest, FramesDrawnInPartLookLikeTheSameFramesDrawnWhole) {
   frame();
   run(60);
   EXPECT_GT(compared, 400);
+  // Pictures on the screen are held once, as textures.
+  for (const char* path : {"UI/panel", "Sets/1/background", "Sets/1/gun base"})
+    EXPECT_FALSE(Resources::getSprite(path)->image()->hasPixels()) << path;
   EXPECT_GT(partial->partialFrames(), drawn / 2) << drawn << " frames drawn";
 }
 

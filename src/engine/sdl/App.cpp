@@ -135,6 +135,8 @@ bool App::init() {
     return false;
   }
   display_->syncScreenSize(*world_);
+  // A picture lives once: as a texture, after the upload.
+  display_->backend().setReleaseUploadedPixels(true);
   SDL_StartTextInput();  // typed text reaches the input fields
 
   if (!options_.inputFile.empty()) {

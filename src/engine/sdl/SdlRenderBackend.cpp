@@ -20,6 +20,8 @@ constexpr std::size_t kMaxTextTextures = 1024;
 // Stretched copies, up to about a screenful, dropped like text when not drawn.
 constexpr int kMaxStretchedArea = 1024 * 1024;
 constexpr std::uint64_t kStretchedKeepFrames = 120;
+// Pictures upload through a buffer of about this many bytes.
+constexpr int kUploadBandBytes = 256 * 1024;
 
 std::uint8_t byte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
 
@@ -145,17 +147,39 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
   }
   ImageTexture entry;
   entry.image = image;
+  if (!image->hasPixels()) {
+    log::error("a picture of " + std::to_string(image->width) + "x" + std::to_string(image->height) +
+               " has no pixels left to upload");
+    return &images_.emplace(image.get(), std::move(entry)).first->second;
+  }
   entry.texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
   if (entry.texture) {
+    // A band of rows at a time: no second copy of a large picture, even for a moment.
     const int pitch = image->width * 4;
-    convert_.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(image->height));
-    SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, image->rgba.data(), pitch,
-                      SDL_PIXELFORMAT_ARGB8888, convert_.data(), pitch);
-    SDL_UpdateTexture(entry.texture, nullptr, convert_.data(), pitch);
+    const int band = std::max(1, kUploadBandBytes / pitch);
+    convert_.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(std::min(band, image->height)));
+    for (int y = 0; y < image->height; y += band) {
+      const int rows = std::min(band, image->height - y);
+      SDL_ConvertPixels(image->width, rows, SDL_PIXELFORMAT_RGBA32, image->pixel(0, y), pitch, SDL_PIXELFORMAT_ARGB8888,
+                        convert_.data(), pitch);
+      const SDL_Rect r{0, y, image->width, rows};
+      SDL_UpdateTexture(entry.texture, &r, convert_.data(), pitch);
+    }
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.opaque = true;
     for (std::size_t i = 3; i < image->rgba.size() && entry.opaque; i += 4) entry.opaque = image->rgba[i] == 255;
+    if (releasePixels_) {
+      // What is left to know of the pixels: which blocks of them let nothing through.
+      entry.blocksWide = (image->width + kBlock - 1) / kBlock;
+      entry.opaqueBlocks.assign(static_cast<std::size_t>(entry.blocksWide) * ((image->height + kBlock - 1) / kBlock),
+                                true);
+      for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+          if (image->pixel(x, y)[3] != 255)
+            entry.opaqueBlocks[static_cast<std::size_t>((y / kBlock) * entry.blocksWide + x / kBlock)] = false;
+      image->releasePixels();
+    }
   } else {
     log::error(std::string("cannot upload a picture of ") + std::to_string(image->width) + "x" +
                std::to_string(image->height) + ": " + SDL_GetError());
@@ -163,14 +187,24 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
   return &images_.emplace(image.get(), std::move(entry)).first->second;
 }
 
-bool SdlRenderBackend::opaqueRect(const Sprite& sprite) {
+bool SdlRenderBackend::opaqueRect(const Sprite& sprite, const ImageTexture& texture) {
+  if (sprite.opaque()) return true;
   const StretchKey key{sprite.image().get(), sprite.x(), sprite.y(), sprite.width(), sprite.height(), 0, 0};
   auto [it, fresh] = opaqueRects_.try_emplace(key, false);
   if (fresh) {
     const Image& image = *sprite.image();
     bool opaque = sprite.width() > 0 && sprite.height() > 0;
-    for (int y = sprite.y(); y < sprite.y() + sprite.height() && opaque; ++y)
-      for (int x = sprite.x(); x < sprite.x() + sprite.width() && opaque; ++x) opaque = image.pixel(x, y)[3] == 255;
+    if (image.hasPixels()) {
+      for (int y = sprite.y(); y < sprite.y() + sprite.height() && opaque; ++y)
+        for (int x = sprite.x(); x < sprite.x() + sprite.width() && opaque; ++x) opaque = image.pixel(x, y)[3] == 255;
+    } else if (!texture.opaqueBlocks.empty()) {
+      // Every block it reaches must be opaque; one reaching past its edge may say no when it is.
+      for (int by = sprite.y() / kBlock; by <= (sprite.y() + sprite.height() - 1) / kBlock && opaque; ++by)
+        for (int bx = sprite.x() / kBlock; bx <= (sprite.x() + sprite.width() - 1) / kBlock && opaque; ++bx)
+          opaque = texture.opaqueBlocks[static_cast<std::size_t>(by * texture.blocksWide + bx)];
+    } else {
+      opaque = false;
+    }
     it->second = opaque;
   }
   return it->second;
@@ -233,7 +267,7 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
   const auto& [tl, tr, br, bl] = d.corners;
   const SDL_Color tint = sdlColor(d.tint);
   // Blending costs most of a software frame; an opaque picture drawn opaque can do without.
-  const bool blend = tint.a != 255 || !(entry->opaque || opaqueRect(*d.sprite));
+  const bool blend = tint.a != 255 || !(entry->opaque || opaqueRect(*d.sprite, *entry));
   PixelRect bounds;
   {
     const float x0 = std::min({tl.x, tr.x, br.x, bl.x}), x1 = std::max({tl.x, tr.x, br.x, bl.x});

@@ -42,6 +42,9 @@ class SdlRenderBackend : public RenderBackend {
   bool readPixels(Image& out) override;
 
   SdlFontCache& fonts() { return fonts_; }
+  // Whether an image gives up its pixels once it is a texture (the game's own renderer does;
+  // tests that read pictures after drawing them do not).
+  void setReleaseUploadedPixels(bool release) { releasePixels_ = release; }
   std::size_t imageTextureCount() const { return images_.size(); }
   std::size_t textTextureCount() const { return texts_.size(); }
   std::size_t stretchedCount() const;
@@ -51,7 +54,12 @@ class SdlRenderBackend : public RenderBackend {
     std::weak_ptr<const Image> image;
     SDL_Texture* texture = nullptr;  // none when the upload failed
     bool opaque = false;             // no pixel lets anything through: needs no blending
+    // Once the image's pixels are released: for each block of kBlock x kBlock pixels, rows
+    // first, whether it is opaque.
+    std::vector<bool> opaqueBlocks;
+    int blocksWide = 0;
   };
+  static constexpr int kBlock = 4;
   struct Stretched {
     SDL_Texture* texture = nullptr;  // none until the size has held for two frames
     std::uint64_t lastUsed = 0;
@@ -74,7 +82,7 @@ class SdlRenderBackend : public RenderBackend {
 
   const ImageTexture* imageTexture(const std::shared_ptr<const Image>& image);
   // Whether the sprite's own rectangle is opaque, though its atlas may not be.
-  bool opaqueRect(const Sprite& sprite);
+  bool opaqueRect(const Sprite& sprite, const ImageTexture& texture);
   // A kept copy at that size, once the size has held for two frames; else none.
   SDL_Texture* stretched(const Sprite& sprite, SDL_Texture* texture, int width, int height);
   // Stretches into the top-left corner of a scratch picture, for this draw only.
@@ -107,6 +115,7 @@ class SdlRenderBackend : public RenderBackend {
   std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
   std::unordered_map<StretchKey, bool, StretchHash> opaqueRects_;
   bool software_ = false;
+  bool releasePixels_ = false;
   std::uint64_t frame_ = 0;
   std::uint64_t idleFrames_ = 0;
   std::string key_;
