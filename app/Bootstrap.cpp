@@ -86,9 +86,11 @@ void setUpFirstGame(const AppOptions& options, bool resumeSavedGame) {
 void bootstrap(App& app) {
   World& world = app.world();
   // Pictures and sounds are made, not read from files. The sounds come on a worker while the
-  // game runs, each playable once it is made; the pictures before the first frame.
+  // game runs, each playable once it is made; the pictures of the first screen (a game of the
+  // set New) before the first frame, the others when first asked for.
   if (auto* clips = Services::find<AudioClipRegistry>()) SoundMaker::start(world, *clips);
-  ArtLibrary::registerAll(world, [](GameObject& object, ZibboSet, const SetArtValues& values) {
+  ArtLibrary::registerFirstScreen(ZibboSet::New);
+  ArtLibrary::registerTemplates(world, [](GameObject& object, ZibboSet, const SetArtValues& values) {
     auto& variables = object.AddComponent<ZibboSetVariables>();
     variables.energy0XPosition = values.energy0XPosition;
     variables.energy100XPosition = values.energy100XPosition;

@@ -34,6 +34,9 @@ class ArtLibrary {
   static void registerAll(World& world, const VariablesBuilder& variables = {}, unsigned threads = 0);
   // Only the pictures.
   static void registerResources(unsigned threads = 0);
+  // The pictures of the play screen with that set now; those of the other set and of the
+  // menus are promised, painted when first asked for.
+  static void registerFirstScreen(ZibboSet set, unsigned threads = 0);
   // Templates built from the pictures registered before; a missing one is logged and skipped.
   static void registerTemplates(World& world, const VariablesBuilder& variables = {});
 

@@ -1,9 +1,13 @@
 #pragma once
 // Pictures by resource path ("Sets/1/zibbo red"), filled at start-up by the procedural art and
 // read by scenes and templates. Main thread only. A missing path reads as none, with a log line.
+// Pictures no screen needs at start may be promised instead: the first look at one of their
+// paths paints them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Image.h"
 #include "engine/Sprite.h"
@@ -22,9 +26,16 @@ class Resources {
   static std::shared_ptr<const Sprite> getSprite(std::string_view path);
   static std::shared_ptr<const SpriteSheet> getSheet(std::string_view path);
 
+  // Registered, or promised.
   static bool hasImage(std::string_view path);
   static bool hasSprite(std::string_view path);
   static bool hasSheet(std::string_view path);
+
+  // `paint` registers the pictures of every path in `paths`; it runs once, when one of them
+  // is first asked for.
+  static void promise(const std::vector<std::string>& paths, std::function<void()> paint);
+  // Promised and not painted yet.
+  static bool isPromised(std::string_view path);
 
   static void clear();
 };
