@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/sdl/RendererProbe.h"
 #include "engine/sdl/SdlDisplay.h"
+#include "support/TempDir.h"
 
 namespace zibbo {
 namespace {
@@ -22,6 +25,20 @@ TEST(WindowChoice, TheWindowFitsTheScreenItOpensOn) {
     EXPECT_EQ(w, c.width) << c.usableWidth << "x" << c.usableHeight;
     EXPECT_EQ(h, c.height) << c.usableWidth << "x" << c.usableHeight;
   }
+}
+
+TEST(WindowChoice, AMachineWithoutAGraphicsDeviceNeedsNoProbe) {
+#ifdef __linux__
+  test::TempDir dev;
+  EXPECT_FALSE(RendererProbe::graphicsDevicePresent(dev.path()));
+  std::filesystem::create_directories(dev / "dri");
+  EXPECT_FALSE(RendererProbe::graphicsDevicePresent(dev.path()));
+  std::ofstream(dev / "dri" / "renderD128") << "";
+  EXPECT_TRUE(RendererProbe::graphicsDevicePresent(dev.path()));
+  test::TempDir nvidia;
+  std::ofstream(nvidia / "nvidiactl") << "";
+  EXPECT_TRUE(RendererProbe::graphicsDevicePresent(nvidia.path()));
+#endif
 }
 
 TEST(WindowChoice, TheProbeAnswersFromItsOwnProcess) {

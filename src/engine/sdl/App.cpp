@@ -159,7 +159,11 @@ void App::startRendererChoice() {
                    "\" is not auto, software or accelerated; the renderer is chosen for this machine");
   }
   rendererMode_ = RendererChoice::preferred(options_.renderer, setting);
-  if (!options_.headless && rendererMode_ == RendererMode::Auto) rendererProbe_ = RendererProbe::start();
+  if (options_.headless || rendererMode_ != RendererMode::Auto) return;
+  if (RendererProbe::graphicsDevicePresent())
+    rendererProbe_ = RendererProbe::start();
+  else
+    noGraphicsDevice_ = true;
 }
 
 bool App::drawInSoftware() {
@@ -167,6 +171,12 @@ bool App::drawInSoftware() {
   if (rendererMode_ != RendererMode::Auto) {
     log::info("renderer: " + std::string(RendererChoice::name(rendererMode_)) + ", as set");
     return rendererMode_ == RendererMode::Software;
+  }
+  if (noGraphicsDevice_) {
+    log::info(
+        "renderer: no graphics device, so OpenGL here could only be a software rasteriser; drawing with SDL's "
+        "software renderer");
+    return true;
   }
   const auto answer = rendererProbe_ ? rendererProbe_->wait(std::chrono::seconds(3)) : std::nullopt;
   if (!answer) {

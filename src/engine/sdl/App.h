@@ -98,6 +98,7 @@ class App {
   std::unique_ptr<SdlDisplay> display_;
   RendererMode rendererMode_ = RendererMode::Auto;
   std::unique_ptr<RendererProbe> rendererProbe_;
+  bool noGraphicsDevice_ = false;
   std::optional<InputScript> script_;
   bool sdlStarted_ = false;
   bool quitRequested_ = false;

@@ -52,6 +52,22 @@ std::optional<RendererProbe::Answer> RendererProbe::parse(const std::string& tex
   return Answer{text.substr(0, first), text.substr(first + 1, second - first - 1)};
 }
 
+bool RendererProbe::graphicsDevicePresent(const std::filesystem::path& dev) {
+#ifdef __linux__
+  // Direct rendering devices (every GPU driver of Mesa), and NVIDIA's own driver.
+  std::error_code ec;
+  if (std::filesystem::is_directory(dev / "dri", ec))
+    for (const auto& entry : std::filesystem::directory_iterator(dev / "dri", ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("card") || name.starts_with("render")) return true;
+    }
+  return std::filesystem::exists(dev / "nvidiactl", ec);
+#else
+  (void)dev;
+  return true;
+#endif
+}
+
 std::unique_ptr<RendererProbe> RendererProbe::start() {
   int fds[2];
   if (pipe(fds) != 0) {

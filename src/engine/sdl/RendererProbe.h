@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ class RendererProbe {
     std::string openGl;    // GL_RENDERER; empty when not OpenGL
   };
 
+  // Whether the machine has a graphics device at all (under `dev`, the devices folder): a
+  // Linux machine without one has no OpenGL but a software rasteriser, and needs no probe.
+  static bool graphicsDevicePresent(const std::filesystem::path& dev = "/dev");
   // Nothing (logged) when no child can be started.
   static std::unique_ptr<RendererProbe> start();
   ~RendererProbe();
