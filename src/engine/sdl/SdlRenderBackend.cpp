@@ -152,34 +152,56 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
                " has no pixels left to upload");
     return &images_.emplace(image.get(), std::move(entry)).first->second;
   }
-  entry.texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+  // The software renderer's textures are plain memory: the pixels are converted straight into them.
+  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, image->width,
+                                    image->height);
   if (entry.texture) {
-    // A band of rows at a time: no second copy of a large picture, even for a moment.
-    const int pitch = image->width * 4;
-    const int band = std::max(1, kUploadBandBytes / pitch);
-    convert_.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(std::min(band, image->height)));
-    for (int y = 0; y < image->height; y += band) {
-      const int rows = std::min(band, image->height - y);
-      SDL_ConvertPixels(image->width, rows, SDL_PIXELFORMAT_RGBA32, image->pixel(0, y), pitch, SDL_PIXELFORMAT_ARGB8888,
-                        convert_.data(), pitch);
-      const SDL_Rect r{0, y, image->width, rows};
-      SDL_UpdateTexture(entry.texture, &r, convert_.data(), pitch);
-    }
-    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-    entry.opaque = true;
-    for (std::size_t i = 3; i < image->rgba.size() && entry.opaque; i += 4) entry.opaque = image->rgba[i] == 255;
+    const int w = image->width, h = image->height;
     if (releasePixels_) {
       // What is left to know of the pixels: which blocks of them let nothing through.
-      entry.blocksWide = (image->width + kBlock - 1) / kBlock;
-      entry.opaqueBlocks.assign(static_cast<std::size_t>(entry.blocksWide) * ((image->height + kBlock - 1) / kBlock),
-                                true);
-      for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x)
-          if (image->pixel(x, y)[3] != 255)
-            entry.opaqueBlocks[static_cast<std::size_t>((y / kBlock) * entry.blocksWide + x / kBlock)] = false;
-      image->releasePixels();
+      entry.blocksWide = (w + kBlock - 1) / kBlock;
+      entry.opaqueBlocks.assign(static_cast<std::size_t>(entry.blocksWide) * ((h + kBlock - 1) / kBlock), true);
     }
+    std::uint8_t alphas = 255;  // every alpha, and-ed
+    const auto convert = [&](int y0, int rows, std::uint8_t* to, int pitch) {
+      for (int y = y0; y < y0 + rows; ++y) {
+        const std::uint8_t* from = image->pixel(0, y);
+        auto* out = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y - y0) * pitch);
+        std::uint8_t row = 255;
+        for (int x = 0; x < w; ++x) {
+          const std::uint8_t* p = from + x * 4;
+          out[x] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                   static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+          row &= p[3];
+        }
+        alphas &= row;
+        if (row == 255 || entry.opaqueBlocks.empty()) continue;
+        const std::size_t blockRow = static_cast<std::size_t>((y / kBlock) * entry.blocksWide);
+        for (int x = 0; x < w; ++x)
+          if (from[x * 4 + 3] != 255) entry.opaqueBlocks[blockRow + static_cast<std::size_t>(x / kBlock)] = false;
+      }
+    };
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (software_ && SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) == 0) {
+      convert(0, h, static_cast<std::uint8_t*>(pixels), pitch);
+      SDL_UnlockTexture(entry.texture);
+    } else {
+      // A band of rows at a time: no second copy of a large picture, even for a moment.
+      pitch = w * 4;
+      const int band = std::max(1, kUploadBandBytes / pitch);
+      convert_.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(std::min(band, h)));
+      for (int y = 0; y < h; y += band) {
+        const int rows = std::min(band, h - y);
+        convert(y, rows, convert_.data(), pitch);
+        const SDL_Rect r{0, y, w, rows};
+        SDL_UpdateTexture(entry.texture, &r, convert_.data(), pitch);
+      }
+    }
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.opaque = alphas == 255;
+    if (releasePixels_) image->releasePixels();
   } else {
     log::error(std::string("cannot upload a picture of ") + std::to_string(image->width) + "x" +
                std::to_string(image->height) + ": " + SDL_GetError());
