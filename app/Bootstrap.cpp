@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -81,7 +82,14 @@ void setUpFirstGame(const AppOptions& options, bool resumeSavedGame) {
   GameSetup::seed = seed;
 }
 
+std::unique_ptr<ArtLibrary::FirstScreen>& firstScreen() {
+  static std::unique_ptr<ArtLibrary::FirstScreen> painting;
+  return painting;
+}
+
 }  // namespace
+
+void startEarly() { firstScreen() = ArtLibrary::startFirstScreen(ZibboSet::New); }
 
 void bootstrap(App& app) {
   World& world = app.world();
@@ -89,7 +97,11 @@ void bootstrap(App& app) {
   // game runs, each playable once it is made; the pictures of the first screen (a game of the
   // set New) before the first frame, the others when first asked for.
   if (auto* clips = Services::find<AudioClipRegistry>()) SoundMaker::start(world, *clips);
-  ArtLibrary::registerFirstScreen(ZibboSet::New);
+  if (firstScreen())
+    firstScreen()->finish();
+  else
+    ArtLibrary::registerFirstScreen(ZibboSet::New);
+  firstScreen().reset();
   ArtLibrary::registerTemplates(world, [](GameObject& object, ZibboSet, const SetArtValues& values) {
     auto& variables = object.AddComponent<ZibboSetVariables>();
     variables.energy0XPosition = values.energy0XPosition;

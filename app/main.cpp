@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   zibbo::App app(std::move(*options));
-  if (!app.init()) return 1;
+  if (!app.init(&zibbo::startEarly)) return 1;
   zibbo::bootstrap(app);
   return app.run();
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "art/Atlas.h"
@@ -336,7 +337,7 @@ Group groupOf(std::string_view path) {
 
 bool in(const Groups& groups, Group g) { return groups[static_cast<std::size_t>(g)]; }
 
-Painted paint(const Groups& groups, unsigned threads) {
+Painted paintGroups(const Groups& groups, unsigned threads) {
   std::vector<std::unique_ptr<PieceSheetBuilder>> pieces;
   std::vector<ZibboSet> pieceSets;
   ParallelJobs paint;
@@ -404,7 +405,7 @@ Painted paint(const Groups& groups, unsigned threads) {
 }
 
 void registerPainted(const Groups& groups, unsigned threads) {
-  Painted painted = paint(groups, threads);
+  Painted painted = paintGroups(groups, threads);
   for (auto& [path, sprite] : painted.sprites) Resources::registerSprite(path, sprite);
   for (auto& [path, sheet] : painted.sheets) Resources::registerSheet(path, sheet);
 }
@@ -434,17 +435,33 @@ void ArtLibrary::registerResources(unsigned threads) {
   registerPainted(all, threads);
 }
 
-void ArtLibrary::registerFirstScreen(ZibboSet set, unsigned threads) {
+struct ArtLibrary::FirstScreen::Impl {
   Groups now{};
-  now[static_cast<std::size_t>(Group::Common)] = true;
-  now[static_cast<std::size_t>(backdropGroup(set))] = true;
-  now[static_cast<std::size_t>(playGroup(set))] = true;
-  registerPainted(now, threads);
+  unsigned threads = 0;
+  Painted painted;
+  std::thread painter;
+  bool finished = false;
+};
+
+ArtLibrary::FirstScreen::FirstScreen() : impl_(std::make_unique<Impl>()) {}
+
+ArtLibrary::FirstScreen::~FirstScreen() {
+  if (impl_->painter.joinable()) impl_->painter.join();
+}
+
+void ArtLibrary::FirstScreen::finish() {
+  if (impl_->finished) return;
+  impl_->finished = true;
+  if (impl_->painter.joinable()) impl_->painter.join();
+  for (auto& [path, sprite] : impl_->painted.sprites) Resources::registerSprite(path, sprite);
+  for (auto& [path, sheet] : impl_->painted.sheets) Resources::registerSheet(path, sheet);
+  impl_->painted = Painted();
   std::vector<std::string> paths = spritePaths();
   const std::vector<std::string> sheets = sheetPaths();
   paths.insert(paths.end(), sheets.begin(), sheets.end());
-  for (std::size_t g = 0; g < now.size(); ++g) {
-    if (now[g]) continue;
+  const unsigned threads = impl_->threads;
+  for (std::size_t g = 0; g < impl_->now.size(); ++g) {
+    if (impl_->now[g]) continue;
     std::vector<std::string> later;
     for (const std::string& path : paths)
       if (static_cast<std::size_t>(groupOf(path)) == g) later.push_back(path);
@@ -455,6 +472,19 @@ void ArtLibrary::registerFirstScreen(ZibboSet set, unsigned threads) {
     });
   }
 }
+
+std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startFirstScreen(ZibboSet set, unsigned threads) {
+  std::unique_ptr<FirstScreen> first(new FirstScreen());
+  FirstScreen::Impl& impl = *first->impl_;
+  impl.now[static_cast<std::size_t>(Group::Common)] = true;
+  impl.now[static_cast<std::size_t>(backdropGroup(set))] = true;
+  impl.now[static_cast<std::size_t>(playGroup(set))] = true;
+  impl.threads = threads;
+  impl.painter = std::thread([&impl] { impl.painted = paintGroups(impl.now, impl.threads); });
+  return first;
+}
+
+void ArtLibrary::registerFirstScreen(ZibboSet set, unsigned threads) { startFirstScreen(set, threads)->finish(); }
 
 void ArtLibrary::registerTemplates(World& world, const VariablesBuilder& variables) {
   // Templates look their pictures up as they are built: a promised picture is painted then.

@@ -49,7 +49,7 @@ App::~App() {
   if (sdlStarted_) SDL_Quit();
 }
 
-bool App::init() {
+bool App::init(const std::function<void()>& starting) {
   // The data folder and the settings first: they say which renderer to look for, and the look
   // starts before SDL does.
   std::filesystem::path dir = options_.dataDir;
@@ -71,6 +71,7 @@ bool App::init() {
   settings_ = std::make_unique<Settings>();
   settings_->loadFromFile(dir / Settings::kFileName);
   startRendererChoice();
+  if (starting) starting();
 
   if (options_.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

@@ -46,7 +46,8 @@ class App {
   App& operator=(const App&) = delete;
 
   // Starts SDL and every service; false (logged) when the game cannot run at all.
-  bool init();
+  // `starting` runs early, before SDL starts: work to overlap with the start.
+  bool init(const std::function<void()>& starting = {});
   // Frames until the window closes, --frames is reached, a scripted quit, or quit().
   int run();
   // One frame of run()'s loop; false once the app should stop. Lets a test play the app's own
