@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
   // Large buffers (pictures, sounds, painting canvases) go back to the system when freed,
   // rather than stay as free heap the process keeps resident.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = zibbo::AppOptions::parse(args, error);

@@ -161,7 +161,7 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
     if (releasePixels_) {
       // What is left to know of the pixels: which blocks of them let nothing through.
       entry.blocksWide = (w + kBlock - 1) / kBlock;
-      entry.opaqueBlocks.assign(static_cast<std::size_t>(entry.blocksWide) * ((h + kBlock - 1) / kBlock), true);
+      entry.opaqueBlocks.assign(static_cast<std::size_t>(entry.blocksWide) * ((h + kBlock - 1) / kBlock), 1);
     }
     std::uint8_t alphas = 255;  // every alpha, and-ed
     const auto convert = [&](int y0, int rows, std::uint8_t* to, int pitch) {
@@ -177,9 +177,12 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
         }
         alphas &= row;
         if (row == 255 || entry.opaqueBlocks.empty()) continue;
-        const std::size_t blockRow = static_cast<std::size_t>((y / kBlock) * entry.blocksWide);
-        for (int x = 0; x < w; ++x)
-          if (from[x * 4 + 3] != 255) entry.opaqueBlocks[blockRow + static_cast<std::size_t>(x / kBlock)] = false;
+        std::uint8_t* blocks = entry.opaqueBlocks.data() + static_cast<std::size_t>((y / kBlock) * entry.blocksWide);
+        for (int bx = 0, x = 0; bx < entry.blocksWide; ++bx) {
+          std::uint8_t block = 255;
+          for (const int end = std::min(w, x + kBlock); x < end; ++x) block &= from[x * 4 + 3];
+          if (block != 255) blocks[bx] = 0;
+        }
       }
     };
     void* pixels = nullptr;

@@ -56,7 +56,7 @@ class SdlRenderBackend : public RenderBackend {
     bool opaque = false;             // no pixel lets anything through: needs no blending
     // Once the image's pixels are released: for each block of kBlock x kBlock pixels, rows
     // first, whether it is opaque.
-    std::vector<bool> opaqueBlocks;
+    std::vector<std::uint8_t> opaqueBlocks;
     int blocksWide = 0;
   };
   static constexpr int kBlock = 4;
