@@ -226,11 +226,17 @@ std::vector<Job> jobs() {
     std::vector<Item> items;
     for (int f = 0; f < E::kStarFrames; ++f)
       items.push_back(item(frameKey(kStarsPath, f), E::star(f), kEffects, E::kStarPixelsPerUnit, {0.5f, 0.5f}, false));
-    items.push_back(item(kAimDotPath, E::aimDot(), kEffects, E::kDotPixelsPerUnit));
-    items.push_back(item(kTapHandPath, E::tapHand(), kEffects, E::kDotPixelsPerUnit, {0.45f, 0.9f}));
+    return items;
+  });
+  // What the play screen shows from its start goes with the interface: the large effects
+  // become a texture only when one first plays.
+  add(kInterface, [] {
+    std::vector<Item> items;
+    items.push_back(item(kAimDotPath, E::aimDot(), kInterface, E::kDotPixelsPerUnit));
+    items.push_back(item(kTapHandPath, E::tapHand(), kInterface, E::kDotPixelsPerUnit, {0.45f, 0.9f}));
     for (GoodieTypes goodie : kPulsingGoodies)
       for (int step = 0; step < E::kPulseFrames; ++step)
-        items.push_back(item(frameKey(pulsePath(goodie), step), E::goodiePulse(goodie, step), kEffects, 100.0f,
+        items.push_back(item(frameKey(pulsePath(goodie), step), E::goodiePulse(goodie, step), kInterface, 100.0f,
                              {0.5f, 0.5f}, false));
     return items;
   });
