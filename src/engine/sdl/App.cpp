@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -239,6 +240,7 @@ void App::pollEvents() {
   InputSnapshot& in = world_->input();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    eventsThisFrame_ = true;
     switch (e.type) {
       case SDL_QUIT:
         quitRequested_ = true;
@@ -365,6 +367,7 @@ bool App::runFrame() {
   }
   if (fakeClock_) fakeClock_->advance(dt);
 
+  eventsThisFrame_ = false;
   pollEvents();
   applyScripted(world_->time().time + dt);
   // The last frame of a run that takes a screenshot is drawn whole: an accelerated renderer
@@ -374,7 +377,7 @@ bool App::runFrame() {
   try {
     queue_->drain();
     world_->step(dt);
-    display_->draw(*world_);
+    stillFrames_ = display_->draw(*world_) || eventsThisFrame_ ? 0 : stillFrames_ + 1;
     world_->endOfFrame();
   } catch (const std::exception& e) {
     log::error(std::string("frame failed: ") + e.what());
@@ -396,15 +399,17 @@ bool App::runFrame() {
 
 void App::waitForNextFrame() {
   using Steady = std::chrono::steady_clock;
-  // A frame a sixtieth of a second, sooner when something happens, but never more than twice
-  // as often: a frame that presents nothing still runs the game's step.
-  const auto budget = std::chrono::microseconds(16667);
-  const auto deadline = frameStart_ + budget;
+  // A frame a sixtieth of a second while anything changes, sooner when something happens, but
+  // never more than twice as often. While nothing has changed for a while, frames come further
+  // apart, up to three in one: what starts by itself (a blink, a timer) starts at most that
+  // much later, quicker than a face's frame, and input is answered at once.
+  const auto frame = std::chrono::microseconds(16667);
+  const auto deadline = frameStart_ + frame * std::clamp(stillFrames_ / 10, 1L, 3L);
   for (auto now = Steady::now(); now < deadline; now = Steady::now()) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) + std::chrono::milliseconds(1);
     if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count())) == 1) {
-      std::this_thread::sleep_until(frameStart_ + budget / 2);
+      std::this_thread::sleep_until(frameStart_ + frame / 2);
       return;
     }
   }

@@ -106,6 +106,8 @@ class App {
   bool inBackground_ = false;
   bool shutDown_ = false;
   long frame_ = 0;
+  bool eventsThisFrame_ = false;
+  long stillFrames_ = 0;  // frames in a row that drew nothing and had no input
   std::chrono::steady_clock::time_point frameStart_;
 };
 
