@@ -344,19 +344,23 @@ Group groupOf(std::string_view path) {
 bool in(const Groups& groups, Group g) { return groups[static_cast<std::size_t>(g)]; }
 
 Painted paintGroups(const Groups& groups, unsigned threads) {
+  std::vector<Job> list = jobs();
+  std::erase_if(list, [&](const Job& j) { return !in(groups, kAtlasGroups[static_cast<std::size_t>(j.atlas)]); });
+  std::vector<std::vector<Item>> results(list.size());
+  // The lettered effects take longest: they start first, so that none ends the painting late.
+  ParallelJobs paint;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].atlas == kEffects) paint.add([&, i] { results[i] = list[i].paint(); });
   std::vector<std::unique_ptr<PieceSheetBuilder>> pieces;
   std::vector<ZibboSet> pieceSets;
-  ParallelJobs paint;
   for (ZibboSet set : kSets)
     if (in(groups, playGroup(set))) {
       pieces.push_back(std::make_unique<PieceSheetBuilder>(set));
       pieces.back()->schedule(paint);
       pieceSets.push_back(set);
     }
-  std::vector<Job> list = jobs();
-  std::erase_if(list, [&](const Job& j) { return !in(groups, kAtlasGroups[static_cast<std::size_t>(j.atlas)]); });
-  std::vector<std::vector<Item>> results(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) paint.add([&, i] { results[i] = list[i].paint(); });
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].atlas != kEffects) paint.add([&, i] { results[i] = list[i].paint(); });
   ParallelJobs allocate;
   for (auto& p : pieces) allocate.add([&p] { p->allocate(); });
   allocate.run(threads);
@@ -485,7 +489,8 @@ std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startFirstScreen(ZibboSet s
   impl.now[static_cast<std::size_t>(Group::Common)] = true;
   impl.now[static_cast<std::size_t>(backdropGroup(set))] = true;
   impl.now[static_cast<std::size_t>(playGroup(set))] = true;
-  impl.threads = threads;
+  // The player waits for these: every core paints.
+  impl.threads = threads ? threads : std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
   impl.painter = std::thread([&impl] { impl.painted = paintGroups(impl.now, impl.threads); });
   return first;
 }
