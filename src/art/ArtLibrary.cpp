@@ -486,8 +486,10 @@ void ArtLibrary::FirstScreen::finish() {
 std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startFirstScreen(ZibboSet set, unsigned threads) {
   std::unique_ptr<FirstScreen> first(new FirstScreen());
   FirstScreen::Impl& impl = *first->impl_;
+  // Both backdrops: the play screen keeps the other set's too, out of sight.
   impl.now[static_cast<std::size_t>(Group::Common)] = true;
-  impl.now[static_cast<std::size_t>(backdropGroup(set))] = true;
+  impl.now[static_cast<std::size_t>(Group::Backdrop0)] = true;
+  impl.now[static_cast<std::size_t>(Group::Backdrop1)] = true;
   impl.now[static_cast<std::size_t>(playGroup(set))] = true;
   // The player waits for these: every core paints.
   impl.threads = threads ? threads : std::clamp(std::thread::hardware_concurrency(), 1u, 16u);

@@ -35,8 +35,8 @@ class ArtLibrary {
   static void registerAll(World& world, const VariablesBuilder& variables = {}, unsigned threads = 0);
   // Only the pictures.
   static void registerResources(unsigned threads = 0);
-  // The pictures of the play screen with that set now; those of the other set and of the
-  // menus are promised, painted when first asked for.
+  // The pictures of the play screen with that set now; those of the other set's pieces and
+  // launcher and of the menus are promised, painted when first asked for.
   static void registerFirstScreen(ZibboSet set, unsigned threads = 0);
   // The same, painted on threads of their own from now on, while the game starts; finish()
   // (main thread) waits for them, registers the pictures and promises the rest.

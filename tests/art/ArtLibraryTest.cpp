@@ -290,9 +290,10 @@ TEST(ArtTemplates, TheFirstScreenComesFirstAndTheRestWhenAskedFor) {
   const auto allAtOnce = Resources::getSheet("Sets/0/zibbo");
   Resources::clear();
   ArtLibrary::registerFirstScreen(ZibboSet::New);
-  for (const char* now : {"Sets/1/zibbo", "Sets/1/gun base", "Sets/1/background", "UI/panel", "Tobb/mascot"})
+  for (const char* now :
+       {"Sets/1/zibbo", "Sets/1/gun base", "Sets/1/background", "Sets/0/background", "UI/panel", "Tobb/mascot"})
     EXPECT_FALSE(Resources::isPromised(now)) << now;
-  for (const char* later : {"Sets/0/zibbo", "Sets/0/cannon", "Sets/0/background", "Menu/background"})
+  for (const char* later : {"Sets/0/zibbo", "Sets/0/cannon", "Sets/0/gun base", "Menu/background"})
     EXPECT_TRUE(Resources::isPromised(later)) << later;
   World world;
   ArtLibrary::registerTemplates(world);
@@ -301,7 +302,7 @@ TEST(ArtTemplates, TheFirstScreenComesFirstAndTheRestWhenAskedFor) {
   GameObject* piece = world.Instantiate("Sets/0/zibbo");
   ASSERT_NE(piece, nullptr);
   EXPECT_FALSE(Resources::isPromised("Sets/0/zibbo"));
-  EXPECT_TRUE(Resources::isPromised("Sets/0/background")) << "the backdrop is painted apart";
+  EXPECT_TRUE(Resources::isPromised("Menu/background")) << "the menus' pictures are painted apart";
   const auto later = Resources::getSheet("Sets/0/zibbo");
   ASSERT_NE(later, nullptr);
   ASSERT_EQ(later->animations().size(), allAtOnce->animations().size());
