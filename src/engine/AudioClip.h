@@ -33,6 +33,9 @@ class AudioClip {
   // Seconds.
   double length() const { return static_cast<double>(frameCount()) / sampleRate_; }
   bool isPending() const { return pending_; }
+  // A pending clip something tried to play: whoever makes clips may make it sooner.
+  void want() const { wanted_ = pending_; }
+  bool isWanted() const { return wanted_; }
 
  private:
   std::string name_;
@@ -40,6 +43,7 @@ class AudioClip {
   int channels_;
   int sampleRate_;
   bool pending_ = false;
+  mutable bool wanted_ = false;
 };
 
 }  // namespace zibbo

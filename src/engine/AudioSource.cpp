@@ -31,6 +31,7 @@ void AudioSource::Play() {
     return;
   }
   if (clip_->isPending()) {
+    clip_->want();
     waitsForClip_ = loop_;
     return;
   }

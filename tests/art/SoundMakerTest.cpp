@@ -5,14 +5,20 @@
 
 #include "art/SoundLibrary.h"
 #include "art/SoundMaker.h"
+#include "core/Services.h"
 #include "engine/AudioClipRegistry.h"
+#include "engine/AudioSource.h"
+#include "engine/SilentAudioBackend.h"
 #include "engine/World.h"
 
 namespace zibbo {
 namespace {
 
-// Made on the worker, filled frame by frame into the clips promised at the start.
-TEST(SoundMaker, FillsEveryPromisedClipWhileTheGameRuns) {
+// Made on the worker, filled frame by frame into the clips promised at the start: every
+// effect at once, a music track once something plays it.
+TEST(SoundMaker, FillsThePromisedClipsWhileTheGameRuns) {
+  SilentAudioBackend backend;
+  ScopedService<AudioBackend> service{&backend};
   AudioClipRegistry registry;
   World world;
   SoundMaker& maker = SoundMaker::start(world, registry);
@@ -21,23 +27,38 @@ TEST(SoundMaker, FillsEveryPromisedClipWhileTheGameRuns) {
   const auto music = registry.find("music01");
   ASSERT_NE(music, nullptr);
   EXPECT_EQ(music->channels(), 2);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (!maker.done() && std::chrono::steady_clock::now() < deadline) {
-    world.step(1.0f / 60.0f);
-    world.endOfFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  ASSERT_TRUE(maker.done());
+  const auto frames = [&](auto done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (int i = 0; i < 3 || (!done() && std::chrono::steady_clock::now() < deadline); ++i) {
+      world.step(1.0f / 60.0f);
+      world.endOfFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  };
+  frames([&] { return maker.idle(); });
+  ASSERT_TRUE(maker.idle());
   for (const auto& c : clips) {
     const auto clip = registry.find(c.name);
     ASSERT_NE(clip, nullptr) << c.name;
-    EXPECT_FALSE(clip->isPending()) << c.name;
     EXPECT_EQ(clip->channels(), c.channels) << c.name;
-    EXPECT_GT(clip->frameCount(), 0u) << c.name;
+    const bool isMusic = c.name.starts_with("music");
+    EXPECT_EQ(clip->isPending(), isMusic) << c.name;
+    if (!isMusic) {
+      EXPECT_GT(clip->frameCount(), 0u) << c.name;
+    }
   }
-  // The clip looked up at the start is the one that was filled.
+
+  // The music plays from when it is made; the clip looked up at the start is the one filled.
+  auto& track = world.CreateObject("music").AddComponent<AudioSource>();
+  track.setClip(music);
+  track.setLoop(true);
+  track.Play();
+  frames([&] { return !music->isPending() && track.isPlaying(); });
+  EXPECT_FALSE(music->isPending());
+  EXPECT_TRUE(track.isPlaying());
   EXPECT_EQ(registry.find("music01"), music);
   EXPECT_EQ(music->samples(), SoundLibrary::make("music01").samples());
+  EXPECT_TRUE(registry.find("music02")->isPending()) << "a track nobody played was made";
 }
 
 TEST(SoundMaker, AWorldThatEndsWhileSoundsAreMadeStopsTheWorker) {
