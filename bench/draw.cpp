@@ -81,15 +81,22 @@ void buildScene(World& world) {
   aim.setEndColor(Color::white().withAlpha(0));
 }
 
-void BM_DrawFrame(benchmark::State& state) {
-  World world;
+// The scene drawn once: textures and text uploaded, as after the first frame.
+std::unique_ptr<SdlDisplay> drawnOnce(World& world, benchmark::State& state) {
   buildScene(world);
   auto display = SdlDisplay::offscreen(540, 960);
   if (!display) {
     state.SkipWithError("no software renderer");
-    return;
+    return nullptr;
   }
-  display->renderFrame(world);  // textures and text uploaded once, as after the first frame
+  display->renderFrame(world);
+  return display;
+}
+
+void BM_DrawFrame(benchmark::State& state) {
+  World world;
+  auto display = drawnOnce(world, state);
+  if (!display) return;
   const double median = bench::medianFrameMilliseconds(state, [&] {
     display->invalidate();
     display->renderFrame(world);
@@ -101,13 +108,8 @@ BENCHMARK(BM_DrawFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 void BM_UnchangedFrame(benchmark::State& state) {
   World world;
-  buildScene(world);
-  auto display = SdlDisplay::offscreen(540, 960);
-  if (!display) {
-    state.SkipWithError("no software renderer");
-    return;
-  }
-  display->renderFrame(world);
+  auto display = drawnOnce(world, state);
+  if (!display) return;
   const long presented = display->presentedFrames();
   const double median = bench::medianFrameMilliseconds(state, [&] { display->renderFrame(world); });
   if (display->presentedFrames() != presented) state.SkipWithError("an unchanged frame was presented");

@@ -59,26 +59,42 @@ void drain(int fd) {
   }
 }
 
-Run runOnce(const std::string& dataDir, long frames) {
+// The game with those options, its stderr on `fd`; `display` empty: headless environment as
+// it is, else that X display and no sound card.
+pid_t startGame(const std::vector<std::string>& options, const std::string& display, int& fd) {
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {};
-  const auto start = Steady::now();
+  if (pipe(pipeFds) != 0) return -1;
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(pipeFds[1], STDERR_FILENO);
     close(pipeFds[0]);
     close(pipeFds[1]);
-    const std::string f = std::to_string(frames);
-    execl(game(), game(), "--headless", "--frames", f.c_str(), "--data-dir", dataDir.c_str(),
-          static_cast<char*>(nullptr));
+    if (!display.empty()) {
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);  // a virtual screen has no sound card
+      unsetenv("SDL_VIDEODRIVER");
+    }
+    std::vector<char*> argv{const_cast<char*>(game())};
+    for (const std::string& o : options) argv.push_back(const_cast<char*>(o.c_str()));
+    argv.push_back(nullptr);
+    execv(game(), argv.data());
     _exit(127);
   }
   close(pipeFds[1]);
+  fd = pipeFds[0];
+  return pid;
+}
+
+Run runOnce(const std::string& dataDir, long frames) {
+  const auto start = Steady::now();
+  int fd = -1;
+  const pid_t pid = startGame({"--headless", "--frames", std::to_string(frames), "--data-dir", dataDir}, {}, fd);
+  if (pid < 0) return {};
   Run run;
   std::string pending;
-  run.firstFrameSeconds = waitForLine(pipeFds[0], "first frame presented", start, pending);
-  drain(pipeFds[0]);
-  close(pipeFds[0]);
+  run.firstFrameSeconds = waitForLine(fd, "first frame presented", start, pending);
+  drain(fd);
+  close(fd);
   int status = 0;
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
@@ -194,26 +210,15 @@ WindowRun runWindow(const std::string& display, const fs::path& dir) {
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   std::ofstream(dir / "tap.input") << "8.5 340 575 down\n8.55 340 575 up\n";
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {};
   const auto start = Steady::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipeFds[1], STDERR_FILENO);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);  // a virtual screen has no sound card
-    unsetenv("SDL_VIDEODRIVER");
-    const std::string data = (dir / "data").string(), input = (dir / "tap.input").string();
-    execl(game(), game(), "--data-dir", data.c_str(), "--input", input.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipeFds[1]);
+  int fd = -1;
+  const pid_t pid =
+      startGame({"--data-dir", (dir / "data").string(), "--input", (dir / "tap.input").string()}, display, fd);
+  if (pid < 0) return {};
   WindowRun run;
   std::string pending;
-  run.firstPixelsMs = 1000.0 * waitForLine(pipeFds[0], "first frame presented", start, pending);
-  std::thread reader([fd = pipeFds[0]] { drain(fd); });
+  run.firstPixelsMs = 1000.0 * waitForLine(fd, "first frame presented", start, pending);
+  std::thread reader([fd] { drain(fd); });
   const auto at = [&](double seconds) {
     std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds));
   };
@@ -231,7 +236,7 @@ WindowRun runWindow(const std::string& display, const fs::path& dir) {
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
   reader.join();
-  close(pipeFds[0]);
+  close(fd);
   run.anyPeakKb = usage.ru_maxrss;
   if (run.firstPixelsMs == 0) std::fprintf(stderr, "the game showed no first frame:\n%s\n", pending.c_str());
   return run;

@@ -159,18 +159,9 @@ SdlMixerAudioBackend::Converted* SdlMixerAudioBackend::convert(const std::shared
     // Already the device's format (the stereo music): played from the clip's own samples.
     converted->data = reinterpret_cast<std::uint8_t*>(const_cast<std::int16_t*>(clip->samples().data()));
     converted->size = bytes;
-    converted->chunk = Mix_QuickLoad_RAW(converted->data, static_cast<Uint32>(bytes));
-    if (!converted->chunk) {
-      log::warning("sound clip " + clip->name() + " cannot be loaded: " + Mix_GetError());
-      return nullptr;
-    }
-    Converted* out = converted.get();
-    cache_[clip.get()] = std::move(converted);
-    return out;
-  }
-  converted->pcm.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-  std::memcpy(converted->pcm.data(), clip->samples().data(), bytes);
-  if (needed > 0) {
+  } else {
+    converted->pcm.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(converted->pcm.data(), clip->samples().data(), bytes);
     cvt.buf = converted->pcm.data();
     cvt.len = static_cast<int>(bytes);
     if (SDL_ConvertAudio(&cvt) != 0) {
@@ -178,11 +169,9 @@ SdlMixerAudioBackend::Converted* SdlMixerAudioBackend::convert(const std::shared
       return nullptr;
     }
     converted->pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
-  } else {
-    converted->pcm.resize(bytes);
+    converted->data = converted->pcm.data();
+    converted->size = converted->pcm.size();
   }
-  converted->data = converted->pcm.data();
-  converted->size = converted->pcm.size();
   converted->chunk = Mix_QuickLoad_RAW(converted->data, static_cast<Uint32>(converted->size));
   if (!converted->chunk) {
     log::warning("sound clip " + clip->name() + " cannot be loaded: " + Mix_GetError());
