@@ -95,20 +95,9 @@ void bootstrap(App& app) {
   World& world = app.world();
   // Pictures and sounds are made, not read from files. The sounds come on a worker while the
   // game runs, each playable once it is made; the pictures of the first screen (a game of the
-  // set New) before the first frame, the others when first asked for.
+  // set New) before the first frame (what needs none starts meanwhile), the others when first
+  // asked for.
   if (auto* clips = Services::find<AudioClipRegistry>()) SoundMaker::start(world, *clips);
-  if (firstScreen())
-    firstScreen()->finish();
-  else
-    ArtLibrary::registerFirstScreen(ZibboSet::New);
-  firstScreen().reset();
-  ArtLibrary::registerTemplates(world, [](GameObject& object, ZibboSet, const SetArtValues& values) {
-    auto& variables = object.AddComponent<ZibboSetVariables>();
-    variables.energy0XPosition = values.energy0XPosition;
-    variables.energy100XPosition = values.energy100XPosition;
-  });
-  // The painting's scratch canvases are gone; hand their pages back rather than keep them.
-  malloc_trim(0);
   world.registerScene("Title", [](Scene& scene) {
     GameObject& cam = scene.CreateObject("Main Camera");
     auto& camera = cam.AddComponent<Camera>();
@@ -129,6 +118,18 @@ void bootstrap(App& app) {
   PlayerData::PrepareDataStore(true);
   RemoteConfigSettings::instance().FetchDataWithTimeOut();
   CloudStartup::runUntilMenusExist(world);
+  if (firstScreen())
+    firstScreen()->finish();
+  else
+    ArtLibrary::registerFirstScreen(ZibboSet::New);
+  firstScreen().reset();
+  ArtLibrary::registerTemplates(world, [](GameObject& object, ZibboSet, const SetArtValues& values) {
+    auto& variables = object.AddComponent<ZibboSetVariables>();
+    variables.energy0XPosition = values.energy0XPosition;
+    variables.energy100XPosition = values.energy100XPosition;
+  });
+  // The painting's scratch canvases are gone; hand their pages back rather than keep them.
+  malloc_trim(0);
 
   world.registerScene(DemoScene::kName, &DemoScene::Build);
   world.registerScene(GameScene::kName, &GameScene::Build);
