@@ -59,9 +59,56 @@ void drain(int fd) {
   }
 }
 
-// The game with those options, its stderr on `fd`; `display` empty: headless environment as
-// it is, else that X display and no sound card.
-pid_t startGame(const std::vector<std::string>& options, const std::string& display, int& fd) {
+// An X server for the run: xvfb-run holds it open while its command (cat) waits on our pipe.
+class VirtualScreen {
+ public:
+  bool start() {
+    int out[2], in[2];
+    if (pipe(out) != 0 || pipe(in) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      dup2(out[1], STDOUT_FILENO);
+      dup2(in[0], STDIN_FILENO);
+      close(out[0]);
+      close(out[1]);
+      close(in[0]);
+      close(in[1]);
+      execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
+             "echo \"$DISPLAY\"; echo \"$XAUTHORITY\"; exec cat >/dev/null", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    close(in[0]);
+    keepOpen_ = in[1];
+    // Two lines: the display and the file that lets a client in.
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; std::count(text.begin(), text.end(), '\n') < 2 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    const auto first = text.find('\n');
+    if (first == std::string::npos) return false;
+    display_ = text.substr(0, first);
+    authority_ = text.substr(first + 1, text.find('\n', first + 1) - first - 1);
+    return !display_.empty();
+  }
+  ~VirtualScreen() {
+    if (keepOpen_ >= 0) close(keepOpen_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  const std::string& display() const { return display_; }
+  const std::string& authority() const { return authority_; }
+
+ private:
+  pid_t pid_ = -1;
+  int keepOpen_ = -1;
+  std::string display_, authority_;
+};
+
+// The game with those options, its stderr on `fd`; without a screen in the environment as it
+// is, else on that X display with no sound card.
+pid_t startGame(const std::vector<std::string>& options, const VirtualScreen* screen, int& fd) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return -1;
   const pid_t pid = fork();
@@ -69,8 +116,9 @@ pid_t startGame(const std::vector<std::string>& options, const std::string& disp
     dup2(pipeFds[1], STDERR_FILENO);
     close(pipeFds[0]);
     close(pipeFds[1]);
-    if (!display.empty()) {
-      setenv("DISPLAY", display.c_str(), 1);
+    if (screen) {
+      setenv("DISPLAY", screen->display().c_str(), 1);
+      setenv("XAUTHORITY", screen->authority().c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);  // a virtual screen has no sound card
       unsetenv("SDL_VIDEODRIVER");
     }
@@ -88,7 +136,7 @@ pid_t startGame(const std::vector<std::string>& options, const std::string& disp
 Run runOnce(const std::string& dataDir, long frames) {
   const auto start = Steady::now();
   int fd = -1;
-  const pid_t pid = startGame({"--headless", "--frames", std::to_string(frames), "--data-dir", dataDir}, {}, fd);
+  const pid_t pid = startGame({"--headless", "--frames", std::to_string(frames), "--data-dir", dataDir}, nullptr, fd);
   if (pid < 0) return {};
   Run run;
   std::string pending;
@@ -134,48 +182,6 @@ bool haveXvfbRun() {
   return false;
 }
 
-// An X server for the run: xvfb-run holds it open while its command (cat) waits on our pipe.
-class VirtualScreen {
- public:
-  bool start() {
-    int out[2], in[2];
-    if (pipe(out) != 0 || pipe(in) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      setpgid(0, 0);
-      dup2(out[1], STDOUT_FILENO);
-      dup2(in[0], STDIN_FILENO);
-      close(out[0]);
-      close(out[1]);
-      close(in[0]);
-      close(in[1]);
-      execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
-             "echo \"$DISPLAY\"; exec cat >/dev/null", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    close(in[0]);
-    keepOpen_ = in[1];
-    char buffer[64];
-    const ssize_t n = read(out[0], buffer, sizeof buffer - 1);
-    close(out[0]);
-    if (n <= 1) return false;
-    display_.assign(buffer, static_cast<std::size_t>(n));
-    display_.erase(display_.find_last_not_of("\r\n") + 1);
-    return !display_.empty();
-  }
-  ~VirtualScreen() {
-    if (keepOpen_ >= 0) close(keepOpen_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  int keepOpen_ = -1;
-  std::string display_;
-};
-
 // CPU time of the process so far, in seconds.
 double cpuSeconds(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -202,22 +208,24 @@ struct WindowRun {
   double tipCpu = 0, roundCpu = 0;  // share of a core
   long peakKb = 0;                  // the game's own process
   long anyPeakKb = 0;               // with the children it started (the renderer probe)
+  bool inWindow = false;            // drew into an X window, not somewhere else SDL found
 };
 
 // The game in a window with a fresh profile: the tip panel from 3 s to 8 s, its button tapped
 // at 8.5 s by the game's own input script, the round alone from 11.5 s to 16.5 s.
-WindowRun runWindow(const std::string& display, const fs::path& dir) {
+WindowRun runWindow(const VirtualScreen& screen, const fs::path& dir) {
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   std::ofstream(dir / "tap.input") << "8.5 340 575 down\n8.55 340 575 up\n";
   const auto start = Steady::now();
   int fd = -1;
   const pid_t pid =
-      startGame({"--data-dir", (dir / "data").string(), "--input", (dir / "tap.input").string()}, display, fd);
+      startGame({"--data-dir", (dir / "data").string(), "--input", (dir / "tap.input").string()}, &screen, fd);
   if (pid < 0) return {};
   WindowRun run;
   std::string pending;
   run.firstPixelsMs = 1000.0 * waitForLine(fd, "first frame presented", start, pending);
+  run.inWindow = pending.find("video driver: x11") != std::string::npos;
   std::thread reader([fd] { drain(fd); });
   const auto at = [&](double seconds) {
     std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds));
@@ -260,7 +268,7 @@ void InAWindowUnderXvfb(benchmark::State& state) {
   }
   const fs::path dir = fs::temp_directory_path() / ("zibbo-bench-window-" + std::to_string(getpid()));
   std::vector<WindowRun> runs;
-  for (auto _ : state) runs.push_back(runWindow(screen.display(), dir));
+  for (auto _ : state) runs.push_back(runWindow(screen, dir));
   fs::remove_all(dir);
   const auto median = [&](auto field) {
     std::vector<double> v;
@@ -268,6 +276,11 @@ void InAWindowUnderXvfb(benchmark::State& state) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
   };
+  if (std::any_of(runs.begin(), runs.end(), [](const WindowRun& r) { return !r.inWindow; })) {
+    std::printf("window figures skipped: the game did not open its window on the virtual screen\n");
+    state.SkipWithError("no window");
+    return;
+  }
   const double first = median([](const WindowRun& r) { return r.firstPixelsMs; });
   const double tip = median([](const WindowRun& r) { return r.tipCpu; });
   const double round = median([](const WindowRun& r) { return r.roundCpu; });

@@ -91,6 +91,7 @@ bool App::init(const std::function<void()>& starting) {
     }
   }
   sdlStarted_ = true;
+  if (const char* driver = SDL_GetCurrentVideoDriver()) log::info(std::string("video driver: ") + driver);
 
   // Time: a reproducible clock for tests, else the machine's.
   if (options_.clockStartUtc) {
