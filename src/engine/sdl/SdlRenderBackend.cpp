@@ -126,10 +126,14 @@ void SdlRenderBackend::beginCamera(const CameraPass& pass) {
   viewport_ = clip_ = {pass.x, pass.y, pass.width, pass.height};
   if (pass.clear) {
     const SDL_Color c = sdlColor(pass.background);
-    const SDL_Rect r{pass.x, pass.y, pass.width, pass.height};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    inAreas(viewport_, [&] { SDL_RenderFillRect(renderer_, &r); });
+    // Only what the clip lets through: the software renderer fills what it is given.
+    inAreas(viewport_, [&] {
+      const PixelRect part = viewport_.intersect({sdlClip_.x, sdlClip_.y, sdlClip_.w, sdlClip_.h});
+      const SDL_Rect fill{part.x, part.y, part.width, part.height};
+      SDL_RenderFillRect(renderer_, &fill);
+    });
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
 }
