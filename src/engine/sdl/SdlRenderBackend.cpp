@@ -94,6 +94,7 @@ void SdlRenderBackend::inAreas(const PixelRect& bounds, Draw&& draw) {
 void SdlRenderBackend::beginFrame(int width, int height) {
   ++frame_;
   partial_ = false;
+  blackPending_ = false;
   areas_.clear();
   viewport_ = clip_ = {0, 0, width, height};
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -112,6 +113,13 @@ void SdlRenderBackend::beginPartialFrame(int width, int height, std::span<const 
   for (const PixelRect& a : areas)
     if (!a.intersect(target).empty()) areas_.push_back(a.intersect(target));
   viewport_ = clip_ = target;
+  // The black the frame starts from, unless a camera clears over all of it first.
+  blackPending_ = true;
+}
+
+void SdlRenderBackend::fillBlack() {
+  if (!blackPending_) return;
+  blackPending_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   for (const PixelRect& a : areas_) {
@@ -123,7 +131,12 @@ void SdlRenderBackend::beginPartialFrame(int width, int height, std::span<const 
 }
 
 void SdlRenderBackend::beginCamera(const CameraPass& pass) {
-  viewport_ = clip_ = {pass.x, pass.y, pass.width, pass.height};
+  const PixelRect viewport{pass.x, pass.y, pass.width, pass.height};
+  if (blackPending_ && pass.clear &&
+      std::all_of(areas_.begin(), areas_.end(), [&](const PixelRect& a) { return viewport.intersect(a) == a; }))
+    blackPending_ = false;
+  fillBlack();
+  viewport_ = clip_ = viewport;
   if (pass.clear) {
     const SDL_Color c = sdlColor(pass.background);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -288,15 +301,9 @@ SDL_Texture* SdlRenderBackend::stretchOnce(const Sprite& sprite, SDL_Texture* te
 }
 
 void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
+  fillBlack();
   if (!d.sprite || !d.sprite->valid()) return;
-  const ImageTexture* entry = imageTexture(d.sprite->image());
-  if (!entry || !entry->texture) return;
-  SDL_Texture* texture = entry->texture;
-  const Sprite& s = *d.sprite;
   const auto& [tl, tr, br, bl] = d.corners;
-  const SDL_Color tint = sdlColor(d.tint);
-  // Blending costs most of a software frame; an opaque picture drawn opaque can do without.
-  const bool blend = tint.a != 255 || !(entry->opaque || opaqueRect(*d.sprite, *entry));
   PixelRect bounds;
   {
     const float x0 = std::min({tl.x, tr.x, br.x, bl.x}), x1 = std::max({tl.x, tr.x, br.x, bl.x});
@@ -304,6 +311,16 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
     bounds = {static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
               static_cast<int>(std::ceil(x1 - x0)) + 5, static_cast<int>(std::ceil(y1 - y0)) + 5};
   }
+  // Outside every area of a partial frame there is nothing to do (a picture new to the frame
+  // is always inside one: it is a change).
+  if (partial_ && !reaches(bounds)) return;
+  const ImageTexture* entry = imageTexture(d.sprite->image());
+  if (!entry || !entry->texture) return;
+  SDL_Texture* texture = entry->texture;
+  const Sprite& s = *d.sprite;
+  const SDL_Color tint = sdlColor(d.tint);
+  // Blending costs most of a software frame; an opaque picture drawn opaque can do without.
+  const bool blend = tint.a != 255 || !(entry->opaque || opaqueRect(*d.sprite, *entry));
 
   const bool axisAligned = near(tl.y, tr.y) && near(bl.y, br.y) && near(tl.x, bl.x) && near(tr.x, br.x);
   if (axisAligned) {
@@ -355,6 +372,7 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
 }
 
 void SdlRenderBackend::drawLine(const LineDraw& d) {
+  fillBlack();
   mesh_.clear();
   indices_.clear();
   LineMesh::build(d, 1.0f, mesh_, indices_);
@@ -419,6 +437,7 @@ const SdlRenderBackend::TextTexture* SdlRenderBackend::textTexture(const TextDra
 }
 
 void SdlRenderBackend::drawText(const TextDraw& d) {
+  fillBlack();
   if (d.text.empty() || d.color.a <= 0.0f) return;
   const int pixelSize = SdlFontCache::pixelSizeFor(d.pixelSize);
   const TextTexture* t = textTexture(d, pixelSize);
@@ -473,6 +492,7 @@ void SdlRenderBackend::drawUnderline(const TextDraw& d, int pixelSize, float wid
 }
 
 void SdlRenderBackend::endFrame() {
+  fillBlack();
   SDL_RenderSetClipRect(renderer_, nullptr);
   sdlClipped_ = false;
   partial_ = false;

@@ -94,6 +94,7 @@ class SdlRenderBackend : public RenderBackend {
   void inAreas(const PixelRect& bounds, Draw&& draw);
   bool reaches(const PixelRect& bounds) const;
   void clipTo(const PixelRect& r);
+  void fillBlack();
   const TextTexture* textTexture(const TextDraw& draw, int pixelSize);
   void drawUnderline(const TextDraw& draw, int pixelSize, float width, const PixelRect& bounds);
   void sweep();
@@ -104,6 +105,7 @@ class SdlRenderBackend : public RenderBackend {
   PixelRect viewport_;  // of the camera pass
   PixelRect clip_;      // within it
   bool partial_ = false;
+  bool blackPending_ = false;  // a partial frame's areas still to be cleared to black
   std::vector<PixelRect> areas_;
   SDL_Rect sdlClip_{0, 0, 0, 0};  // what SDL clips to now
   bool sdlClipped_ = false;
