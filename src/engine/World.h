@@ -17,6 +17,7 @@
 
 namespace zibbo {
 
+class Camera;
 class Clock;
 class TweenManager;
 
@@ -114,6 +115,7 @@ class World {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Camera;
   struct PendingLoad;
   struct RunningRoutine;
 
@@ -134,6 +136,8 @@ class World {
   const Clock* clock_;
   FrameTime time_;
   InputSnapshot input_;
+  // Every camera attached to an object of this world, live or not; outlives the scenes.
+  std::vector<Camera*> cameras_;
   std::map<std::string, SceneBuilder, std::less<>> sceneBuilders_;
   std::map<std::string, TemplateBuilder, std::less<>> templates_;
   std::unique_ptr<Scene> persistent_;

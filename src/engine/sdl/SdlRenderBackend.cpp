@@ -402,9 +402,13 @@ const SdlRenderBackend::TextTexture* SdlRenderBackend::textTexture(const TextDra
   key_ += d.bold ? 'b' : 'r';
   key_ += std::to_string(pixelSize);
   if (software_) {
-    char colour[8];
-    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", baked.r, baked.g, baked.b);
-    key_ += colour;
+    // "#rrggbb", written out: this runs for every piece of text of every frame drawn.
+    static constexpr char kHex[] = "0123456789abcdef";
+    key_ += '#';
+    for (const std::uint8_t v : {baked.r, baked.g, baked.b}) {
+      key_ += kHex[v >> 4];
+      key_ += kHex[v & 15];
+    }
   }
   key_ += ':';
   key_.append(d.text);
