@@ -181,7 +181,8 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 }
 
 void World::onAttached(Component& c) {
-  if (auto* camera = dynamic_cast<Camera*>(&c)) {
+  // Once, though a batch brings a component here a second time.
+  if (auto* camera = dynamic_cast<Camera*>(&c); camera && !camera->world_) {
     cameras_.push_back(camera);
     camera->world_ = this;
   }

@@ -134,6 +134,11 @@ TEST_F(CameraFixture, LayersAndCameraLookups) {
   world.Destroy(&b);
   world.endOfFrame();
   EXPECT_EQ(Camera::allCameras(world), (std::vector<Camera*>{&d, &a}));
+  // One made in a batch, as a scene is built, is one camera.
+  world.beginBatch();
+  Camera& e = world.CreateObject("batch camera").AddComponent<Camera>();
+  world.endBatch();
+  EXPECT_EQ(Camera::allCameras(world), (std::vector<Camera*>{&d, &e, &a}));
 }
 
 }  // namespace
