@@ -491,8 +491,8 @@ std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startFirstScreen(ZibboSet s
   impl.now[static_cast<std::size_t>(Group::Backdrop0)] = true;
   impl.now[static_cast<std::size_t>(Group::Backdrop1)] = true;
   impl.now[static_cast<std::size_t>(playGroup(set))] = true;
-  // The player waits for these: every core paints.
-  impl.threads = threads ? threads : std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+  // The player waits for these: every core paints but the one that starts SDL meanwhile.
+  impl.threads = threads ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, 16u) - 1;
   impl.painter = std::thread([&impl] { impl.painted = paintGroups(impl.now, impl.threads); });
   return first;
 }

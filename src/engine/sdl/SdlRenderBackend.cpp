@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <thread>
 
 #include "core/Log.h"
 #include "engine/DrawList.h"
@@ -20,8 +21,11 @@ constexpr std::size_t kMaxTextTextures = 1024;
 // Stretched copies, up to about a screenful, dropped like text when not drawn.
 constexpr int kMaxStretchedArea = 1024 * 1024;
 constexpr std::uint64_t kStretchedKeepFrames = 120;
-// Pictures upload through a buffer of about this many bytes.
+// Pictures upload through a buffer of about this many bytes; into the software renderer's
+// textures, a large one on up to this many threads, each for at least this many pixels.
 constexpr int kUploadBandBytes = 256 * 1024;
+constexpr int kUploadThreads = 4;
+constexpr int kPixelsPerUploadThread = 256 * 1024;
 
 std::uint8_t byte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
 
@@ -180,8 +184,9 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
       entry.blocksWide = (w + kBlock - 1) / kBlock;
       entry.opaqueBlocks.assign(static_cast<std::size_t>(entry.blocksWide) * ((h + kBlock - 1) / kBlock), 1);
     }
-    std::uint8_t alphas = 255;  // every alpha, and-ed
+    // Converts rows [y0, y0 + rows) to `to`; gives every alpha of them and-ed.
     const auto convert = [&](int y0, int rows, std::uint8_t* to, int pitch) {
+      std::uint8_t alphas = 255;
       for (int y = y0; y < y0 + rows; ++y) {
         const std::uint8_t* from = image->pixel(0, y);
         auto* out = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y - y0) * pitch);
@@ -201,11 +206,27 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
           if (block != 255) blocks[bx] = 0;
         }
       }
+      return alphas;
     };
+    std::uint8_t alphas = 255;
     void* pixels = nullptr;
     int pitch = 0;
     if (software_ && SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) == 0) {
-      convert(0, h, static_cast<std::uint8_t*>(pixels), pitch);
+      // A large picture converts on a few threads at once, in bands of whole opacity blocks.
+      auto* to = static_cast<std::uint8_t*>(pixels);
+      const int bands = std::clamp(w * h / kPixelsPerUploadThread, 1, kUploadThreads);
+      const int rowsPerBand = std::max(kBlock, (h / bands + kBlock - 1) / kBlock * kBlock);
+      std::vector<std::uint8_t> bandAlphas(static_cast<std::size_t>(bands), 255);
+      std::vector<std::thread> helpers;
+      for (int b = 1; b < bands; ++b)
+        if (const int y0 = b * rowsPerBand; y0 < h)
+          helpers.emplace_back([&, b, y0] {
+            bandAlphas[static_cast<std::size_t>(b)] =
+                convert(y0, std::min(rowsPerBand, h - y0), to + static_cast<std::ptrdiff_t>(y0) * pitch, pitch);
+          });
+      bandAlphas[0] = convert(0, std::min(rowsPerBand, h), to, pitch);
+      for (std::thread& t : helpers) t.join();
+      for (std::uint8_t a : bandAlphas) alphas &= a;
       SDL_UnlockTexture(entry.texture);
     } else {
       // A band of rows at a time: no second copy of a large picture, even for a moment.
@@ -214,7 +235,7 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
       convert_.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(std::min(band, h)));
       for (int y = 0; y < h; y += band) {
         const int rows = std::min(band, h - y);
-        convert(y, rows, convert_.data(), pitch);
+        alphas &= convert(y, rows, convert_.data(), pitch);
         const SDL_Rect r{0, y, w, rows};
         SDL_UpdateTexture(entry.texture, &r, convert_.data(), pitch);
       }
