@@ -3,9 +3,9 @@
 #include <malloc.h>
 
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "AdPlaceholderPresenter.h"
@@ -13,11 +13,12 @@
 #include "PushRouter.h"
 #include "SocialAvatars.h"
 #include "art/ArtLibrary.h"
-#include "art/SoundLibrary.h"
+#include "art/SoundMaker.h"
 #include "art/StoryArt.h"
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
 #include "core/Services.h"
+#include "engine/AudioClipRegistry.h"
 #include "engine/Camera.h"
 #include "engine/TextRenderer.h"
 #include "engine/World.h"
@@ -135,23 +136,24 @@ void forwardLinks() {
       });
 }
 
+std::unique_ptr<ArtLibrary::FirstScreen>& firstScreen() {
+  static std::unique_ptr<ArtLibrary::FirstScreen> painting;
+  return painting;
+}
+
 }  // namespace
+
+void startEarly() { firstScreen() = ArtLibrary::startFirstScreen(ZibboSet::New); }
 
 void bootstrap(App& app) {
   World& world = app.world();
-  // Pictures and sounds are made at start-up, side by side; nothing is read from files. The
-  // sound only fills the clip registry, which nothing reads until the scenes start.
-  std::thread sound([] { SoundLibrary::registerAll(); });
-  ArtLibrary::registerAll(world, [](GameObject& object, ZibboSet, const SetArtValues& values) {
-    auto& variables = object.AddComponent<ZibboSetVariables>();
-    variables.energy0XPosition = values.energy0XPosition;
-    variables.energy100XPosition = values.energy100XPosition;
-  });
-  sound.join();
+  // Pictures and sounds are made, not read from files. The sounds come on a worker while the
+  // game runs, each playable once it is made; the pictures of the first screen (a game of the
+  // set New) before the first frame (what needs none starts meanwhile), the others when first
+  // asked for.
+  if (auto* clips = Services::find<AudioClipRegistry>()) SoundMaker::start(world, *clips);
   // The story's pictures and films are made when a screen first asks for them.
   StoryArt::registerAll();
-  // The painting's scratch canvases are gone; hand their pages back rather than keep them.
-  malloc_trim(0);
   world.registerScene("Title", [](Scene& scene) {
     GameObject& cam = scene.CreateObject("Main Camera");
     auto& camera = cam.AddComponent<Camera>();
@@ -172,6 +174,19 @@ void bootstrap(App& app) {
   PlayerData::PrepareDataStore(true);
   RemoteConfigSettings::instance().FetchDataWithTimeOut();
   CloudStartup::runUntilMenusExist(world);
+  if (firstScreen())
+    firstScreen()->finish();
+  else
+    ArtLibrary::registerFirstScreen(ZibboSet::New);
+  firstScreen().reset();
+  ArtLibrary::registerTemplates(world, [](GameObject& object, ZibboSet, const SetArtValues& values) {
+    auto& variables = object.AddComponent<ZibboSetVariables>();
+    variables.energy0XPosition = values.energy0XPosition;
+    variables.energy100XPosition = values.energy100XPosition;
+  });
+  // The painting's scratch canvases are gone; hand their pages back rather than keep them.
+  malloc_trim(0);
+
   // From the first frame's queue on, after the first scene is built: the links the app was
   // opened with then find its panel.
   Services::get<MainThreadQueue>().post(&forwardLinks);

@@ -1,4 +1,6 @@
 // Zibbo: builds the App, registers the scenes and runs.
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +9,9 @@
 #include "engine/sdl/App.h"
 
 int main(int argc, char** argv) {
+  // Large buffers (pictures, sounds, painting canvases) go back to the system when freed,
+  // rather than stay as free heap the process keeps resident.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = zibbo::AppOptions::parse(args, error);
@@ -19,7 +24,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   zibbo::App app(std::move(*options));
-  if (!app.init()) return 1;
+  if (!app.init(&zibbo::startEarly)) return 1;
   zibbo::bootstrap(app);
   return app.run();
 }

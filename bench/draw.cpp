@@ -1,5 +1,7 @@
 // One frame of a play-screen-sized scene drawn with the software renderer at 540x960: a
-// background, 129 piece sprites, 40 labels and an aim line. Goal: a median of 4 ms or less.
+// background, 129 piece sprites, 40 labels and an aim line, drawn whole. Goal: a median of 4 ms
+// or less. And the same frame again, where nothing changed: kept, compared, not drawn; it
+// should cost microseconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -79,20 +81,43 @@ void buildScene(World& world) {
   aim.setEndColor(Color::white().withAlpha(0));
 }
 
-void BM_DrawFrame(benchmark::State& state) {
-  World world;
+// The scene drawn once: textures and text uploaded, as after the first frame.
+std::unique_ptr<SdlDisplay> drawnOnce(World& world, benchmark::State& state) {
   buildScene(world);
   auto display = SdlDisplay::offscreen(540, 960);
   if (!display) {
     state.SkipWithError("no software renderer");
-    return;
+    return nullptr;
   }
-  display->renderFrame(world);  // textures and text uploaded once, as after the first frame
-  const double median = bench::medianFrameMilliseconds(state, [&] { display->renderFrame(world); });
+  display->renderFrame(world);
+  return display;
+}
+
+void BM_DrawFrame(benchmark::State& state) {
+  World world;
+  auto display = drawnOnce(world, state);
+  if (!display) return;
+  const double median = bench::medianFrameMilliseconds(state, [&] {
+    display->invalidate();
+    display->renderFrame(world);
+  });
   state.counters["draws"] = static_cast<double>(display->frameRenderer().drawCount());
   std::printf("draw frame (130 sprites, 40 labels, a line; software 540x960): median %.2f ms (goal <= 4 ms)\n", median);
 }
 BENCHMARK(BM_DrawFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void BM_UnchangedFrame(benchmark::State& state) {
+  World world;
+  auto display = drawnOnce(world, state);
+  if (!display) return;
+  const long presented = display->presentedFrames();
+  const double median = bench::medianFrameMilliseconds(state, [&] { display->renderFrame(world); });
+  if (display->presentedFrames() != presented) state.SkipWithError("an unchanged frame was presented");
+  std::printf(
+      "unchanged frame (the same scene again, nothing drawn or presented): median %.1f us (goal: microseconds)\n",
+      median * 1000.0);
+}
+BENCHMARK(BM_UnchangedFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
-// One frame of the play screen, update and draw, with every cell of the board filled, drawn by
-// the software renderer at 540x960. Goal: a median of 4 ms or less. To see where a frame goes:
+// One frame of the play screen, update and draw, with every cell of the board filled, drawn
+// whole by the software renderer at 540x960. Goal: a median of 4 ms or less. And as the game
+// draws it: only what changed. To see where a frame goes:
 // ZIBBO_DRAW_LIST=1 lists the largest sprites, ZIBBO_HIDE=name,name switches objects off.
 #include <benchmark/benchmark.h>
 
@@ -107,17 +108,22 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     return;
   }
   display->renderFrame(world);
+  const bool whole = state.range(0) == 1;
   const double median = bench::medianFrameMilliseconds(state, [&] {
     world.step(1.0f / 60.0f);
+    if (whole) display->invalidate();
     display->renderFrame(world);
     world.endOfFrame();
   });
-  std::printf("play-screen frame (full board, update and draw, software 540x960): median %.2f ms (goal <= 4 ms)\n",
-              median);
+  if (whole)
+    std::printf("play-screen frame (full board, update and draw, software 540x960): median %.2f ms (goal <= 4 ms)\n",
+                median);
+  else
+    std::printf("play-screen frame as the game draws it (only what changed): median %.2f ms\n", median);
   world.UnloadAllScenes();
   ResetHooks::resetAll();
 }
-BENCHMARK(BM_PlayScreenFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayScreenFrame)->ArgName("whole")->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

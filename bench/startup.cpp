@@ -1,8 +1,16 @@
-// Whole-process figures of `zibbo --headless`, which starts straight into a game: from the
-// start of the process to its first presented frame of play (the line the app logs then), and
-// the peak resident memory of the process over one frame and over two seconds of play.
-// Goals: 150 ms to the first frame, 40 MB.
+// Whole-process figures of the game binary.
+// Headless (`zibbo --headless`, which starts straight into a game): from the start of the
+// process to its first presented frame of play (the line the app logs then), and the peak
+// resident memory of the process over one frame and over two seconds of play.
+// In a real window under Xvfb, as a new player starts it (a fresh profile, the renderer chosen
+// for the machine): process start to the first pixels in the window, the CPU share of a core
+// over 5 s of the first round's still tip panel and over 5 s of the round left alone after its
+// button is tapped, and the peak resident memory from start to the round in play. Each figure
+// is printed beside its goal. Without xvfb-run (scripts/setup installs xvfb) the window
+// figures are skipped, and the bench says so.
+// ZIBBO_BENCH_GAME=path measures another build of the game.
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +20,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
+using Steady = std::chrono::steady_clock;
+
+const char* game() {
+  const char* other = std::getenv("ZIBBO_BENCH_GAME");
+  return other && *other ? other : ZIBBO_EXE;
+}
 
 struct Run {
   double firstFrameSeconds = 0;
@@ -22,42 +42,118 @@ struct Run {
   long peakKb = 0;
 };
 
-Run runOnce(const std::string& dataDir, long frames) {
+// Reads the child's stderr until `line` shows, or the child closes it; the time it showed.
+double waitForLine(int fd, const char* line, Steady::time_point start, std::string& pending) {
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+    pending.append(buffer, static_cast<std::size_t>(n));
+    if (pending.find(line) != std::string::npos) return std::chrono::duration<double>(Steady::now() - start).count();
+    if (pending.size() > 65536) pending.erase(0, pending.size() - 256);
+  }
+  return 0;
+}
+
+void drain(int fd) {
+  char buffer[4096];
+  while (read(fd, buffer, sizeof buffer) > 0) {
+  }
+}
+
+// An X server for the run: xvfb-run holds it open while its command (cat) waits on our pipe.
+class VirtualScreen {
+ public:
+  bool start() {
+    int out[2], in[2];
+    if (pipe(out) != 0 || pipe(in) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      dup2(out[1], STDOUT_FILENO);
+      dup2(in[0], STDIN_FILENO);
+      close(out[0]);
+      close(out[1]);
+      close(in[0]);
+      close(in[1]);
+      execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
+             "echo \"$DISPLAY\"; echo \"$XAUTHORITY\"; exec cat >/dev/null", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    close(in[0]);
+    keepOpen_ = in[1];
+    // Two lines: the display and the file that lets a client in.
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; std::count(text.begin(), text.end(), '\n') < 2 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    const auto first = text.find('\n');
+    if (first == std::string::npos) return false;
+    display_ = text.substr(0, first);
+    authority_ = text.substr(first + 1, text.find('\n', first + 1) - first - 1);
+    return !display_.empty();
+  }
+  ~VirtualScreen() {
+    if (keepOpen_ >= 0) close(keepOpen_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  const std::string& display() const { return display_; }
+  const std::string& authority() const { return authority_; }
+
+ private:
+  pid_t pid_ = -1;
+  int keepOpen_ = -1;
+  std::string display_, authority_;
+};
+
+// The game with those options, its stderr on `fd`; without a screen in the environment as it
+// is, else on that X display with no sound card.
+pid_t startGame(const std::vector<std::string>& options, const VirtualScreen* screen, int& fd) {
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {};
-  const auto start = std::chrono::steady_clock::now();
+  if (pipe(pipeFds) != 0) return -1;
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(pipeFds[1], STDERR_FILENO);
     close(pipeFds[0]);
     close(pipeFds[1]);
-    const std::string f = std::to_string(frames);
-    execl(ZIBBO_EXE, ZIBBO_EXE, "--headless", "--frames", f.c_str(), "--data-dir", dataDir.c_str(),
-          static_cast<char*>(nullptr));
+    if (screen) {
+      setenv("DISPLAY", screen->display().c_str(), 1);
+      setenv("XAUTHORITY", screen->authority().c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);  // a virtual screen has no sound card
+      unsetenv("SDL_VIDEODRIVER");
+    }
+    std::vector<char*> argv{const_cast<char*>(game())};
+    for (const std::string& o : options) argv.push_back(const_cast<char*>(o.c_str()));
+    argv.push_back(nullptr);
+    execv(game(), argv.data());
     _exit(127);
   }
   close(pipeFds[1]);
+  fd = pipeFds[0];
+  return pid;
+}
+
+Run runOnce(const std::string& dataDir, long frames) {
+  const auto start = Steady::now();
+  int fd = -1;
+  const pid_t pid = startGame({"--headless", "--frames", std::to_string(frames), "--data-dir", dataDir}, nullptr, fd);
+  if (pid < 0) return {};
   Run run;
   std::string pending;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-    pending.append(buffer, static_cast<std::size_t>(n));
-    if (run.firstFrameSeconds == 0 && pending.find("first frame presented") != std::string::npos)
-      run.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (pending.size() > 65536) pending.erase(0, pending.size() - 64);
-  }
-  close(pipeFds[0]);
+  run.firstFrameSeconds = waitForLine(fd, "first frame presented", start, pending);
+  drain(fd);
+  close(fd);
   int status = 0;
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
-  run.exitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.exitSeconds = std::chrono::duration<double>(Steady::now() - start).count();
   run.peakKb = usage.ru_maxrss;
   return run;
 }
 
 void runGame(benchmark::State& state, long frames, const char* what) {
-  const auto dir = std::filesystem::temp_directory_path() / ("zibbo-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const auto dir = fs::temp_directory_path() / ("zibbo-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
   long peakKb = 0;
   double bestFirst = 1e9, bestExit = 1e9;
   for (auto _ : state) {
@@ -72,14 +168,139 @@ void runGame(benchmark::State& state, long frames, const char* what) {
       "%s: first frame of play after %.0f ms (best), exit after %.0f ms, peak %.1f MB "
       "(goals: 150 ms, 40 MB)\n",
       what, bestFirst * 1000.0, bestExit * 1000.0, static_cast<double>(peakKb) / 1024.0);
-  std::filesystem::remove_all(dir);
+  fs::remove_all(dir);
 }
 
-void StartToFirstFrame(benchmark::State& state) { runGame(state, 1, "one frame"); }
-void StartAndTwoSecondsOfFrames(benchmark::State& state) { runGame(state, 120, "two seconds of play"); }
+void StartToFirstFrame(benchmark::State& state) { runGame(state, 1, "headless, one frame"); }
+void StartAndTwoSecondsOfFrames(benchmark::State& state) { runGame(state, 120, "headless, two seconds of play"); }
+
+// The window figures -----------------------------------------------------------------------
+
+bool haveXvfbRun() {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+    if (access((std::string(dir) + "/xvfb-run").c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+// CPU time of the process so far, in seconds.
+double cpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; fields >> field; ++i)
+    if (i == 14 || i == 15) ticks += std::stod(field);
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long peakKbOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+struct WindowRun {
+  double firstPixelsMs = 0;
+  double tipCpu = 0, roundCpu = 0;  // share of a core
+  long peakKb = 0;                  // the game's own process
+  long anyPeakKb = 0;               // with the children it started (the renderer probe)
+  bool inWindow = false;            // drew into an X window, not somewhere else SDL found
+};
+
+// The game in a window with a fresh profile: the tip panel from 3 s to 8 s, its button tapped
+// at 8.5 s by the game's own input script, the round alone from 11.5 s to 16.5 s.
+WindowRun runWindow(const VirtualScreen& screen, const fs::path& dir) {
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "tap.input") << "8.5 340 575 down\n8.55 340 575 up\n";
+  const auto start = Steady::now();
+  int fd = -1;
+  const pid_t pid =
+      startGame({"--data-dir", (dir / "data").string(), "--input", (dir / "tap.input").string()}, &screen, fd);
+  if (pid < 0) return {};
+  WindowRun run;
+  std::string pending;
+  run.firstPixelsMs = 1000.0 * waitForLine(fd, "first frame presented", start, pending);
+  run.inWindow = pending.find("video driver: x11") != std::string::npos;
+  std::thread reader([fd] { drain(fd); });
+  const auto at = [&](double seconds) {
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds));
+  };
+  at(3.0);
+  double c0 = cpuSeconds(pid);
+  at(8.0);
+  run.tipCpu = (cpuSeconds(pid) - c0) / 5.0;
+  at(11.5);
+  c0 = cpuSeconds(pid);
+  at(16.5);
+  run.roundCpu = (cpuSeconds(pid) - c0) / 5.0;
+  run.peakKb = peakKbOf(pid);
+  kill(pid, SIGTERM);
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  reader.join();
+  close(fd);
+  run.anyPeakKb = usage.ru_maxrss;
+  if (run.firstPixelsMs == 0) std::fprintf(stderr, "the game showed no first frame:\n%s\n", pending.c_str());
+  return run;
+}
+
+void InAWindowUnderXvfb(benchmark::State& state) {
+  if (!haveXvfbRun()) {
+    std::printf("window figures skipped: xvfb-run is missing (scripts/setup installs xvfb)\n");
+    state.SkipWithError("xvfb-run is missing");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  VirtualScreen screen;
+  if (!screen.start()) {
+    std::printf("window figures skipped: xvfb-run did not start an X server\n");
+    state.SkipWithError("no X server");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const fs::path dir = fs::temp_directory_path() / ("zibbo-bench-window-" + std::to_string(getpid()));
+  std::vector<WindowRun> runs;
+  for (auto _ : state) runs.push_back(runWindow(screen, dir));
+  fs::remove_all(dir);
+  const auto median = [&](auto field) {
+    std::vector<double> v;
+    for (const WindowRun& r : runs) v.push_back(static_cast<double>(field(r)));
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  if (std::any_of(runs.begin(), runs.end(), [](const WindowRun& r) { return !r.inWindow; })) {
+    std::printf("window figures skipped: the game did not open its window on the virtual screen\n");
+    state.SkipWithError("no window");
+    return;
+  }
+  const double first = median([](const WindowRun& r) { return r.firstPixelsMs; });
+  const double tip = median([](const WindowRun& r) { return r.tipCpu; });
+  const double round = median([](const WindowRun& r) { return r.roundCpu; });
+  const double peak = median([](const WindowRun& r) { return r.peakKb; }) / 1024.0;
+  const double anyPeak = median([](const WindowRun& r) { return r.anyPeakKb; }) / 1024.0;
+  state.counters["first_pixels_ms"] = first;
+  state.counters["tip_cpu_pct"] = tip * 100.0;
+  state.counters["round_cpu_pct"] = round * 100.0;
+  state.counters["peak_MB"] = peak;
+  std::printf("window under Xvfb, median of %zu runs:\n", runs.size());
+  std::printf("  CPU while the still tip panel shows: %.1f %% of a core (goal <= 2 %%)\n", tip * 100.0);
+  std::printf("  CPU during the round left alone: %.1f %% of a core (goal <= 7 %%)\n", round * 100.0);
+  std::printf("  peak resident memory, start to the round in play: %.1f MB (goal <= 45 MB)", peak);
+  if (anyPeak > peak + 0.5) std::printf("; the renderer probe, a process of its own: %.1f MB", anyPeak);
+  std::printf("\n  process start to first pixels in the window: %.0f ms (goal <= 100 ms)\n", first);
+}
 
 }  // namespace
 
 BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(StartAndTwoSecondsOfFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(InAWindowUnderXvfb)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
 // One frame of the demo scene (the UI kit, the overlays, both piece sets, the scrolling sky and
 // its two turning fogs) with the software renderer at 540x960: the world's step and the
-// drawing. Goal: a median of 10 ms or less; the turning fogs alone take about 11 ms of it.
+// drawing, whole. Goal: a median of 10 ms or less. And as the game draws it: only what changed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,18 +33,24 @@ void BM_DemoFrame(benchmark::State& state) {
     display->renderFrame(world);
     world.endOfFrame();
   }
+  const bool whole = state.range(0) == 1;
   const double median = bench::medianFrameMilliseconds(state, [&] {
     world.step(1.0f / 60.0f);
+    if (whole) display->invalidate();
     display->renderFrame(world);
     world.endOfFrame();
   });
   state.counters["draws"] = static_cast<double>(display->frameRenderer().drawCount());
-  std::printf(
-      "demo frame (UI kit, overlays, 22 pieces, turning fogs; software 540x960): median %.2f ms (goal <= 10 ms)\n",
-      median);
+  if (whole)
+    std::printf(
+        "demo frame (UI kit, overlays, 22 pieces, sky, turning fogs; software 540x960): median %.2f ms "
+        "(goal <= 10 ms)\n",
+        median);
+  else
+    std::printf("demo frame as the game draws it (only what changed): median %.2f ms\n", median);
   ResetHooks::resetAll();
 }
-BENCHMARK(BM_DemoFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame)->ArgName("whole")->Arg(1)->Arg(0)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zibbo

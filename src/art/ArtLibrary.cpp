@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "art/Atlas.h"
@@ -103,7 +104,11 @@ constexpr std::array<AtlasSize, kAtlasCount> kAtlasSizes{{{1280, 420},
 int launcherAtlas(ZibboSet set) { return set == ZibboSet::Classic ? kLauncher0 : kLauncher1; }
 int backgroundAtlas(ZibboSet set) { return set == ZibboSet::Classic ? kBackground0 : kBackground1; }
 
-using Job = std::function<std::vector<Item>()>;
+// What a job paints goes to one atlas.
+struct Job {
+  int atlas;
+  std::function<std::vector<Item>()> paint;
+};
 
 Item item(std::string key, Canvas canvas, int atlas, float ppu = 100.0f, Vec2 pivot = {0.5f, 0.5f},
           bool publish = true) {
@@ -122,15 +127,18 @@ std::string frameKey(std::string_view sheet, int frame) { return std::string(she
 // Every painting job but the piece sheets, which pack themselves.
 std::vector<Job> jobs() {
   std::vector<Job> out;
+  const auto add = [&out](int atlas, std::function<std::vector<Item>()> paint) {
+    out.push_back({atlas, std::move(paint)});
+  };
   for (ZibboSet set : kSets) {
-    out.push_back([set] {
+    add(launcherAtlas(set), [set] {
       const LauncherPainter p(set);
       std::vector<Item> items;
       items.push_back(item(ArtLibrary::setPath(set, "gun base"), p.base(), launcherAtlas(set),
                            LauncherPainter::kBasePixelsPerUnit, LauncherPainter::basePivot()));
       return items;
     });
-    out.push_back([set] {
+    add(launcherAtlas(set), [set] {
       const LauncherPainter p(set);
       std::vector<Item> items;
       const std::string sheet = ArtLibrary::setPath(set, "cannon");
@@ -141,13 +149,13 @@ std::vector<Job> jobs() {
                            LauncherPainter::kBasePixelsPerUnit));
       return items;
     });
-    out.push_back([set] {
+    add(backgroundAtlas(set), [set] {
       std::vector<Item> items;
       items.push_back(item(ArtLibrary::setPath(set, "background"), BackgroundPainter(set).backdrop(),
                            backgroundAtlas(set), BackgroundPainter::kPixelsPerUnit));
       return items;
     });
-    out.push_back([set] {
+    add(backgroundAtlas(set), [set] {
       const BackgroundPainter p(set);
       const float ppu = BackgroundPainter::kFogSize / BackgroundPainter::kFogWidth;
       std::vector<Item> items;
@@ -156,7 +164,7 @@ std::vector<Job> jobs() {
       return items;
     });
   }
-  out.push_back([] {
+  add(kMenu, [] {
     std::vector<Item> items;
     items.push_back(item("Menu/background", BackgroundPainter::menuTile(), kMenu, BackgroundPainter::kPixelsPerUnit));
     items.push_back(item("Menu/stars", BackgroundPainter::menuStars(), kMenu, BackgroundPainter::kPixelsPerUnit));
@@ -166,7 +174,7 @@ std::vector<Job> jobs() {
     items.push_back(item("Menu/fog red", p.fog(true), kMenu, ppu));
     return items;
   });
-  out.push_back([] {
+  add(kCeiling, [] {
     const CeilingPainter p;
     std::vector<Item> items;
     for (int f = 0; f < CeilingPainter::kFrames; ++f)
@@ -175,7 +183,7 @@ std::vector<Job> jobs() {
     items.push_back(item(kViseShaftPath, p.shaft(), kCeiling, CeilingPainter::kShaftPixelsPerUnit, {0.5f, 0.0f}));
     return items;
   });
-  out.push_back([] {
+  add(kInterface, [] {
     using U = UiSkinPainter;
     std::vector<Item> items;
     for (U::Frame f : {U::Frame::Plain, U::Frame::Yellow, U::Frame::Grey})
@@ -190,7 +198,7 @@ std::vector<Job> jobs() {
     items.push_back(item("UI/goodie slot", U::goodieSlot(), kInterface));
     return items;
   });
-  out.push_back([] {
+  add(kInterface, [] {
     std::vector<Item> items;
     for (int g = 0; g < 8; ++g) {
       const auto type = static_cast<GoodieTypes>(g);
@@ -204,14 +212,14 @@ std::vector<Job> jobs() {
     return items;
   });
   // The sliding menu's icons, on an atlas of their own.
-  out.push_back([] {
+  add(kMenuIcons, [] {
     std::vector<Item> items;
     for (const auto& [path, paint] : MenuIconPainter::all())
       items.push_back(item(std::string(path), paint(), kMenuIcons));
     return items;
   });
   // The message panel's ribbons and the rate-us prompt's pictures.
-  out.push_back([] {
+  add(kPrompts, [] {
     std::vector<Item> items;
     items.push_back(item("UI/ribbon free", PromptPainter::ribbon(false), kPrompts));
     items.push_back(item("UI/ribbon video", PromptPainter::ribbon(true), kPrompts));
@@ -220,39 +228,45 @@ std::vector<Job> jobs() {
   using R = PromptPainter::RateUsPicture;
   for (const auto& [path, picture] : {std::pair{"Prompts/enjoying", R::Enjoying}, std::pair{"Prompts/sorry", R::Sorry},
                                       std::pair{"Prompts/rate", R::Rate}})
-    out.push_back([path = std::string(path), picture = picture] {
+    add(kPrompts, [path = std::string(path), picture = picture] {
       return std::vector<Item>{item(path, PromptPainter::rateUs(picture), kPrompts)};
     });
-  out.push_back([] { return std::vector<Item>{item("pushup_icon_rsrc", PromptPainter::pushUp(), kPrompts)}; });
-  out.push_back(
+  add(kPrompts, [] { return std::vector<Item>{item("pushup_icon_rsrc", PromptPainter::pushUp(), kPrompts)}; });
+  add(kPrompts,
       [] { return std::vector<Item>{item("approve_notifications_image", PromptPainter::notifications(), kPrompts)}; });
   // The play screen's effects, a job a frame: the lettered ones are the slowest pictures.
   using E = EffectPainter;
   for (int digit = 3; digit >= 1; --digit)
     for (int pop = 0; pop < E::kCountdownPopFrames; ++pop)
-      out.push_back([digit, pop] {
+      add(kEffects, [digit, pop] {
         return std::vector<Item>{item(frameKey(kCountdownPath, (3 - digit) * E::kCountdownPopFrames + pop),
                                       E::countdownDigit(digit, pop), kEffects, E::kCountdownPixelsPerUnit, {0.5f, 0.5f},
                                       false)};
       });
   for (int f = 0; f < E::kFireworkFrames; ++f)
-    out.push_back([f] {
+    add(kEffects, [f] {
       return std::vector<Item>{item(frameKey(kFireworkPath, f), E::firework(f), kEffects, 100.0f, {0.5f, 0.5f}, false)};
     });
   for (int f = 0; f < E::kWordFrames; ++f)
-    out.push_back([f] {
+    add(kEffects, [f] {
       return std::vector<Item>{
           item(frameKey(kBonusWordsPath, f), E::bonusWord(f), kEffects, E::kWordPixelsPerUnit, {0.5f, 0.5f}, false)};
     });
-  out.push_back([] {
+  add(kEffects, [] {
     std::vector<Item> items;
     for (int f = 0; f < E::kStarFrames; ++f)
       items.push_back(item(frameKey(kStarsPath, f), E::star(f), kEffects, E::kStarPixelsPerUnit, {0.5f, 0.5f}, false));
-    items.push_back(item(kAimDotPath, E::aimDot(), kEffects, E::kDotPixelsPerUnit));
-    items.push_back(item(kTapHandPath, E::tapHand(), kEffects, E::kDotPixelsPerUnit, {0.45f, 0.9f}));
+    return items;
+  });
+  // What the play screen shows from its start goes with the interface: the large effects
+  // become a texture only when one first plays.
+  add(kInterface, [] {
+    std::vector<Item> items;
+    items.push_back(item(kAimDotPath, E::aimDot(), kInterface, E::kDotPixelsPerUnit));
+    items.push_back(item(kTapHandPath, E::tapHand(), kInterface, E::kDotPixelsPerUnit, {0.45f, 0.9f}));
     for (GoodieTypes goodie : kPulsingGoodies)
       for (int step = 0; step < E::kPulseFrames; ++step)
-        items.push_back(item(frameKey(pulsePath(goodie), step), E::goodiePulse(goodie, step), kEffects, 100.0f,
+        items.push_back(item(frameKey(pulsePath(goodie), step), E::goodiePulse(goodie, step), kInterface, 100.0f,
                              {0.5f, 0.5f}, false));
     return items;
   });
@@ -269,7 +283,7 @@ std::vector<Job> jobs() {
       P{M::ZIBBO_MOOD_NEUTRAL, false, 0, 1.38f, false, true},   // 6 wide eyes, sparkles
   }};
   for (std::size_t first : {std::size_t{0}, std::size_t{4}})
-    out.push_back([poses, first] {
+    add(kMascot, [poses, first] {
       std::vector<Item> items;
       for (std::size_t i = first; i < std::min(first + 4, poses.size()); ++i)
         items.push_back(item(i == 0 ? std::string(kMascotStillPath) : frameKey(kMascotPath, static_cast<int>(i)),
@@ -336,16 +350,53 @@ struct Painted {
   std::vector<std::pair<std::string, std::shared_ptr<const SpriteSheet>>> sheets;
 };
 
-Painted paintAll(unsigned threads) {
-  std::vector<std::unique_ptr<PieceSheetBuilder>> pieces;
-  ParallelJobs paint;
+// Art painted together: what the first screen needs is painted at start, the rest when asked for.
+enum class Group { Common, Backdrop0, Backdrop1, Play0, Play1, Menu, Prompts, Count };
+using Groups = std::array<bool, static_cast<std::size_t>(Group::Count)>;
+
+Group backdropGroup(ZibboSet set) { return set == ZibboSet::Classic ? Group::Backdrop0 : Group::Backdrop1; }
+Group playGroup(ZibboSet set) { return set == ZibboSet::Classic ? Group::Play0 : Group::Play1; }
+
+constexpr std::array<Group, kAtlasCount> kAtlasGroups{Group::Play0,  Group::Play1,   Group::Backdrop0, Group::Backdrop1,
+                                                      Group::Common, Group::Common,  Group::Common,    Group::Menu,
+                                                      Group::Common, Group::Prompts, Group::Menu};
+
+Group groupOf(std::string_view path) {
   for (ZibboSet set : kSets) {
-    pieces.push_back(std::make_unique<PieceSheetBuilder>(set));
-    pieces.back()->schedule(paint);
+    const std::string prefix = ArtLibrary::setPath(set, "");
+    if (!path.starts_with(prefix)) continue;
+    const std::string_view what = path.substr(prefix.size());
+    return what.starts_with("background") || what.starts_with("fog") ? backdropGroup(set) : playGroup(set);
   }
-  const std::vector<Job> list = jobs();
+  if (path.starts_with("Menu/")) return Group::Menu;
+  for (const auto& [icon, paint] : MenuIconPainter::all())
+    if (path == icon) return Group::Menu;
+  // The message panel's pictures: painted when a panel first shows one.
+  for (std::string_view prompt : {"Prompts/", "UI/ribbon ", "pushup_icon_rsrc", "approve_notifications_image"})
+    if (path.starts_with(prompt)) return Group::Prompts;
+  return Group::Common;
+}
+
+bool in(const Groups& groups, Group g) { return groups[static_cast<std::size_t>(g)]; }
+
+Painted paintGroups(const Groups& groups, unsigned threads) {
+  std::vector<Job> list = jobs();
+  std::erase_if(list, [&](const Job& j) { return !in(groups, kAtlasGroups[static_cast<std::size_t>(j.atlas)]); });
   std::vector<std::vector<Item>> results(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) paint.add([&, i] { results[i] = list[i](); });
+  // The lettered effects take longest: they start first, so that none ends the painting late.
+  ParallelJobs paint;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].atlas == kEffects) paint.add([&, i] { results[i] = list[i].paint(); });
+  std::vector<std::unique_ptr<PieceSheetBuilder>> pieces;
+  std::vector<ZibboSet> pieceSets;
+  for (ZibboSet set : kSets)
+    if (in(groups, playGroup(set))) {
+      pieces.push_back(std::make_unique<PieceSheetBuilder>(set));
+      pieces.back()->schedule(paint);
+      pieceSets.push_back(set);
+    }
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].atlas != kEffects) paint.add([&, i] { results[i] = list[i].paint(); });
   ParallelJobs allocate;
   for (auto& p : pieces) allocate.add([&p] { p->allocate(); });
   allocate.run(threads);
@@ -353,7 +404,9 @@ Painted paintAll(unsigned threads) {
 
   // Packing is sequential, so the layout never depends on timing; the copies are not.
   std::vector<std::unique_ptr<Atlas>> atlases;
-  for (const AtlasSize& s : kAtlasSizes) atlases.push_back(std::make_unique<Atlas>(s.width, s.height));
+  for (std::size_t a = 0; a < kAtlasSizes.size(); ++a)
+    atlases.push_back(in(groups, kAtlasGroups[a]) ? std::make_unique<Atlas>(kAtlasSizes[a].width, kAtlasSizes[a].height)
+                                                  : nullptr);
   ParallelJobs write;
   for (auto& group : results)
     for (Item& it : group) {
@@ -364,17 +417,20 @@ Painted paintAll(unsigned threads) {
         it.picture = Image();
       });
     }
-  for (auto& a : atlases) allocate.add([&a] { a->allocate(); });
+  for (auto& a : atlases)
+    if (a) allocate.add([&a] { a->allocate(); });
   allocate.run(threads);
   write.run(threads);
 
   Painted out;
-  for (auto& a : atlases) a->build();
+  for (auto& a : atlases)
+    if (a) a->build();
   for (auto& group : results)
     for (Item& it : group) out.sprites[it.key] = atlases[static_cast<std::size_t>(it.atlas)]->sprite(it.index);
-  for (std::size_t i = 0; i < kSets.size(); ++i)
-    out.sheets.emplace_back(ArtLibrary::setPath(kSets[i], "zibbo"), pieces[i]->finish());
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    out.sheets.emplace_back(ArtLibrary::setPath(pieceSets[i], "zibbo"), pieces[i]->finish());
   for (const SheetPlan& plan : sheetPlans()) {
+    if (!in(groups, groupOf(plan.path))) continue;
     auto sheet = std::make_shared<SpriteSheet>();
     for (const AnimationPlan& a : plan.animations) {
       SpriteAnimation anim;
@@ -392,6 +448,12 @@ Painted paintAll(unsigned threads) {
     for (Item& it : group)
       if (!it.publish) out.sprites.erase(it.key);
   return out;
+}
+
+void registerPainted(const Groups& groups, unsigned threads) {
+  Painted painted = paintGroups(groups, threads);
+  for (auto& [path, sprite] : painted.sprites) Resources::registerSprite(path, sprite);
+  for (auto& [path, sheet] : painted.sheets) Resources::registerSheet(path, sheet);
 }
 
 SpriteRenderer& spriteOn(GameObject& o, std::shared_ptr<const Sprite> sprite, int order) {
@@ -414,62 +476,111 @@ std::string ArtLibrary::setPath(ZibboSet set, std::string_view what) {
 }
 
 void ArtLibrary::registerResources(unsigned threads) {
-  Painted painted = paintAll(threads);
-  for (auto& [path, sprite] : painted.sprites) Resources::registerSprite(path, sprite);
-  for (auto& [path, sheet] : painted.sheets) Resources::registerSheet(path, sheet);
+  Groups all;
+  all.fill(true);
+  registerPainted(all, threads);
 }
 
+struct ArtLibrary::FirstScreen::Impl {
+  Groups now{};
+  unsigned threads = 0;
+  Painted painted;
+  std::thread painter;
+  bool finished = false;
+};
+
+ArtLibrary::FirstScreen::FirstScreen() : impl_(std::make_unique<Impl>()) {}
+
+ArtLibrary::FirstScreen::~FirstScreen() {
+  if (impl_->painter.joinable()) impl_->painter.join();
+}
+
+void ArtLibrary::FirstScreen::finish() {
+  if (impl_->finished) return;
+  impl_->finished = true;
+  if (impl_->painter.joinable()) impl_->painter.join();
+  for (auto& [path, sprite] : impl_->painted.sprites) Resources::registerSprite(path, sprite);
+  for (auto& [path, sheet] : impl_->painted.sheets) Resources::registerSheet(path, sheet);
+  impl_->painted = Painted();
+  std::vector<std::string> paths = spritePaths();
+  const std::vector<std::string> sheets = sheetPaths();
+  paths.insert(paths.end(), sheets.begin(), sheets.end());
+  const unsigned threads = impl_->threads;
+  for (std::size_t g = 0; g < impl_->now.size(); ++g) {
+    if (impl_->now[g]) continue;
+    std::vector<std::string> later;
+    for (const std::string& path : paths)
+      if (static_cast<std::size_t>(groupOf(path)) == g) later.push_back(path);
+    Resources::promise(later, [g, threads] {
+      Groups one{};
+      one[g] = true;
+      registerPainted(one, threads);
+    });
+  }
+}
+
+std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startFirstScreen(ZibboSet set, unsigned threads) {
+  std::unique_ptr<FirstScreen> first(new FirstScreen());
+  FirstScreen::Impl& impl = *first->impl_;
+  // Both backdrops: the play screen keeps the other set's too, out of sight.
+  impl.now[static_cast<std::size_t>(Group::Common)] = true;
+  impl.now[static_cast<std::size_t>(Group::Backdrop0)] = true;
+  impl.now[static_cast<std::size_t>(Group::Backdrop1)] = true;
+  impl.now[static_cast<std::size_t>(playGroup(set))] = true;
+  // The player waits for these: every core paints but the one that starts SDL meanwhile.
+  impl.threads = threads ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, 16u) - 1;
+  impl.painter = std::thread([&impl] { impl.painted = paintGroups(impl.now, impl.threads); });
+  return first;
+}
+
+void ArtLibrary::registerFirstScreen(ZibboSet set, unsigned threads) { startFirstScreen(set, threads)->finish(); }
+
 void ArtLibrary::registerTemplates(World& world, const VariablesBuilder& variables) {
-  const auto sprite = [](std::string_view path) {
-    return Resources::hasSprite(path) ? Resources::getSprite(path) : nullptr;
-  };
-  const auto sheet = [](std::string_view path) {
-    return Resources::hasSheet(path) ? Resources::getSheet(path) : nullptr;
-  };
+  // Templates look their pictures up as they are built: a promised picture is painted then.
   const auto missing = [](std::string_view what) {
     log::error("art: template " + std::string(what) + " has no pictures; register the resources first");
   };
+  const auto sprite = [](const std::string& path) { return Resources::getSprite(path); };
+  const auto sheet = [](const std::string& path) { return Resources::getSheet(path); };
   for (ZibboSet set : kSets) {
-    if (auto pieces = sheet(setPath(set, "zibbo")))
-      world.registerTemplate(setPath(set, "zibbo"), [pieces](GameObject& o) { animatorOn(o, pieces, kOrderPiece); });
+    const std::string pieces = setPath(set, "zibbo");
+    if (Resources::hasSheet(pieces))
+      world.registerTemplate(pieces, [pieces, sheet](GameObject& o) { animatorOn(o, sheet(pieces), kOrderPiece); });
     else
-      missing(setPath(set, "zibbo"));
+      missing(pieces);
 
-    auto base = sprite(setPath(set, "gun base"));
-    auto cannon = sheet(setPath(set, "cannon"));
-    auto energy = sprite(setPath(set, "energy"));
-    if (base && cannon && energy) {
+    const std::string base = setPath(set, "gun base"), cannon = setPath(set, "cannon"), energy = setPath(set, "energy");
+    if (Resources::hasSprite(base) && Resources::hasSheet(cannon) && Resources::hasSprite(energy)) {
       const SetArtValues values = setValues(set);
-      world.registerTemplate(setPath(set, "gun"), [base, cannon, energy, values](GameObject& o) {
+      world.registerTemplate(setPath(set, "gun"), [=](GameObject& o) {
         GameObject& b = o.CreateChild("gun base");
         b.transform().setLocalPosition({0, LauncherPainter::kTopEdgeOfGun, 0});
-        spriteOn(b, base, kOrderGunBase);
+        spriteOn(b, sprite(base), kOrderGunBase);
         GameObject& c = o.CreateChild("cannon");
         c.transform().setLocalPosition({LauncherPainter::kCannonPosition.x, LauncherPainter::kCannonPosition.y, 0});
-        animatorOn(c, cannon, kOrderCannon);
+        animatorOn(c, sheet(cannon), kOrderCannon);
         GameObject& e = o.CreateChild("energy");
         e.transform().setLocalPosition({values.energy0XPosition, LauncherPainter::kMeterY, 0});
-        spriteOn(e, energy, kOrderEnergy);
+        spriteOn(e, sprite(energy), kOrderEnergy);
       });
     } else {
       missing(setPath(set, "gun"));
     }
 
-    auto backdrop = sprite(setPath(set, "background"));
-    auto fogBlue = sprite(setPath(set, "fog blue"));
-    auto fogRed = sprite(setPath(set, "fog red"));
-    if (backdrop && fogBlue && fogRed) {
-      world.registerTemplate(setPath(set, "background"), [backdrop, fogBlue, fogRed](GameObject& o) {
-        spriteOn(o.CreateChild("backdrop"), backdrop, kOrderBackground);
+    const std::string backdrop = setPath(set, "background"), fogBlue = setPath(set, "fog blue"),
+                      fogRed = setPath(set, "fog red");
+    if (Resources::hasSprite(backdrop) && Resources::hasSprite(fogBlue) && Resources::hasSprite(fogRed)) {
+      world.registerTemplate(backdrop, [=](GameObject& o) {
+        spriteOn(o.CreateChild("backdrop"), sprite(backdrop), kOrderBackground);
         GameObject& blue = o.CreateChild("fog blue");
         blue.transform().setLocalPosition({-0.8f, 1.6f, 0});
-        spriteOn(blue, fogBlue, kOrderFog);
+        spriteOn(blue, sprite(fogBlue), kOrderFog);
         GameObject& red = o.CreateChild("fog red");
         red.transform().setLocalPosition({0.9f, -1.8f, 0});
-        spriteOn(red, fogRed, kOrderFog);
+        spriteOn(red, sprite(fogRed), kOrderFog);
       });
     } else {
-      missing(setPath(set, "background"));
+      missing(backdrop);
     }
 
     world.registerTemplate(setPath(set, "variables"), [set, variables](GameObject& o) {
@@ -477,21 +588,19 @@ void ArtLibrary::registerTemplates(World& world, const VariablesBuilder& variabl
     });
   }
 
-  auto vise = sheet(kVisePath);
-  auto shaft = sprite(kViseShaftPath);
-  if (vise && shaft)
-    world.registerTemplate(kVisePath, [vise, shaft](GameObject& o) {
-      animatorOn(o, vise, kOrderCeiling);
+  if (Resources::hasSheet(kVisePath) && Resources::hasSprite(kViseShaftPath))
+    world.registerTemplate(kVisePath, [sprite, sheet](GameObject& o) {
+      animatorOn(o, sheet(kVisePath), kOrderCeiling);
       GameObject& s = o.CreateChild("vise shaft");
       s.transform().setLocalPosition({0, CeilingPainter::kPlateHeight - 0.02f, 0});
-      spriteOn(s, shaft, kOrderCeiling - 1);
+      spriteOn(s, sprite(kViseShaftPath), kOrderCeiling - 1);
     });
   else
     missing(kVisePath);
 
-  if (auto mascot = sheet(kMascotPath))
-    world.registerTemplate(kMascotPath, [mascot](GameObject& o) {
-      animatorOn(o, mascot, 0);
+  if (Resources::hasSheet(kMascotPath))
+    world.registerTemplate(kMascotPath, [sheet](GameObject& o) {
+      animatorOn(o, sheet(kMascotPath), 0);
       o.GetComponent<SpriteAnimator>()->Play("static");
     });
   else

@@ -3,6 +3,7 @@
 // set values of both sets, the ceiling, menu skins, goodie and money icons and the mascot.
 // Pictures go to Resources by path, templates to the world by path.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,25 @@ class ArtLibrary {
   static void registerAll(World& world, const VariablesBuilder& variables = {}, unsigned threads = 0);
   // Only the pictures.
   static void registerResources(unsigned threads = 0);
+  // The pictures of the play screen with that set now; those of the other set's pieces and
+  // launcher and of the menus are promised, painted when first asked for.
+  static void registerFirstScreen(ZibboSet set, unsigned threads = 0);
+  // The same, painted on threads of their own from now on, while the game starts; finish()
+  // (main thread) waits for them, registers the pictures and promises the rest.
+  class FirstScreen {
+   public:
+    ~FirstScreen();
+    FirstScreen(const FirstScreen&) = delete;
+    FirstScreen& operator=(const FirstScreen&) = delete;
+    void finish();
+
+   private:
+    friend class ArtLibrary;
+    struct Impl;
+    FirstScreen();
+    std::unique_ptr<Impl> impl_;
+  };
+  static std::unique_ptr<FirstScreen> startFirstScreen(ZibboSet set, unsigned threads = 0);
   // Templates built from the pictures registered before; a missing one is logged and skipped.
   static void registerTemplates(World& world, const VariablesBuilder& variables = {});
 

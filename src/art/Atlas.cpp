@@ -42,19 +42,28 @@ void Atlas::allocate() {
 void Atlas::write(int index, const Canvas& canvas) {
   if (!allocated_ || image_ || index < 0 || static_cast<std::size_t>(index) >= entries_.size())
     throw std::logic_error("Atlas:write");
-  const Entry& e = entries_[static_cast<std::size_t>(index)];
+  Entry& e = entries_[static_cast<std::size_t>(index)];
   if (canvas.width() != e.width || canvas.height() != e.height) throw std::logic_error("Atlas:write");
   canvas.writeTo(pixels_, e.x, e.y);
+  e.opaque = opaqueAt(e);
 }
 
 void Atlas::write(int index, const Image& picture) {
   if (!allocated_ || image_ || index < 0 || static_cast<std::size_t>(index) >= entries_.size())
     throw std::logic_error("Atlas:write");
-  const Entry& e = entries_[static_cast<std::size_t>(index)];
+  Entry& e = entries_[static_cast<std::size_t>(index)];
   if (picture.width != e.width || picture.height != e.height) throw std::logic_error("Atlas:write");
   if (picture.empty()) return;
   for (int y = 0; y < e.height; ++y)
     std::copy_n(picture.pixel(0, y), static_cast<std::size_t>(e.width) * 4, pixels_.pixel(e.x, e.y + y));
+  e.opaque = opaqueAt(e);
+}
+
+bool Atlas::opaqueAt(const Entry& e) const {
+  for (int y = e.y; y < e.y + e.height; ++y)
+    for (int x = e.x; x < e.x + e.width; ++x)
+      if (pixels_.pixel(x, y)[3] != 255) return false;
+  return true;
 }
 
 void Atlas::build() {
@@ -63,6 +72,7 @@ void Atlas::build() {
   for (Entry& e : entries_) {
     auto s = std::make_shared<Sprite>(image_, e.x, e.y, e.width, e.height, e.pixelsPerUnit, e.pivot);
     if (!e.name.empty()) s->setName(e.name);
+    s->setOpaque(e.opaque);
     e.sprite = std::move(s);
   }
 }

@@ -38,8 +38,11 @@ class Atlas {
     float pixelsPerUnit = 100.0f;
     Vec2 pivot;
     std::string name;
+    bool opaque = false;
     std::shared_ptr<const Sprite> sprite;
   };
+  bool opaqueAt(const Entry& e) const;
+
   int width_;
   int maxHeight_;
   int padding_;

@@ -542,11 +542,10 @@ struct Chord {
   std::array<float, 3> tones;  // the triad, around middle C
 };
 
-// A clip made of parts that can be synthesised apart (on different threads) into buffers of
-// the same shape, then summed in order and finished.
+// A clip made of parts, each played straight into the clip's one buffer, then finished.
 struct Recipe {
-  // A part plays into a loop of its own length, laid down `repeats` times end to end: the
-  // backings that come round every four bars are played once.
+  // A part is a loop of its own length, laid down `repeats` times end to end: the backings
+  // that come round every four bars are written once.
   struct Part {
     float seconds;
     int repeats;
@@ -848,37 +847,29 @@ std::vector<Recipe> recipes() {
 
 constexpr std::size_t kEffectCount = 23;
 
-// Synthesises the recipes, every part of every recipe a job of its own.
-std::vector<std::shared_ptr<const AudioClip>> synthesise(const std::vector<Recipe>& list, unsigned threads) {
-  std::vector<std::vector<std::unique_ptr<Synth>>> parts(list.size());
-  std::vector<std::shared_ptr<const AudioClip>> made(list.size());
-  ParallelJobs partJobs;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    for (std::size_t k = 0; k < list[i].parts.size(); ++k) {
-      parts[i].push_back(std::make_unique<Synth>(list[i].parts[k].seconds, list[i].channels, true));
-      partJobs.add([&list, &parts, i, k] { list[i].parts[k].play(*parts[i][k]); });
-    }
-    // Effects have no parts and are made whole alongside.
-    if (list[i].parts.empty())
-      partJobs.add([&list, &made, i] {
-        Synth unused(0.001f);
-        made[i] = std::make_shared<const AudioClip>(list[i].finish(unused));
-      });
+AudioClip synthesise(const Recipe& recipe) {
+  if (recipe.parts.empty()) {
+    Synth unused(0.001f);
+    return recipe.finish(unused);
   }
-  partJobs.run(threads);
-  ParallelJobs finishJobs;
+  // Each repeat of a part plays its notes again further on: the loop is never held twice.
+  Synth sum(recipe.seconds, recipe.channels, true);
+  for (const Recipe::Part& part : recipe.parts)
+    for (int r = 0; r < part.repeats; ++r) {
+      sum.setStartOffset(part.seconds * static_cast<float>(r));
+      part.play(sum);
+    }
+  sum.setStartOffset(0);
+  return recipe.finish(sum);
+}
+
+// Synthesises the recipes, each a job of its own.
+std::vector<std::shared_ptr<const AudioClip>> synthesise(const std::vector<Recipe>& list, unsigned threads) {
+  std::vector<std::shared_ptr<const AudioClip>> made(list.size());
+  ParallelJobs jobs;
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (!list[i].parts.empty())
-      finishJobs.add([&list, &parts, &made, i] {
-        Synth sum(list[i].seconds, list[i].channels, true);
-        for (std::size_t k = 0; k < parts[i].size(); ++k) {
-          for (int r = 0; r < list[i].parts[k].repeats; ++r)
-            sum.mix(*parts[i][k], list[i].parts[k].seconds * static_cast<float>(r));
-          parts[i][k].reset();
-        }
-        made[i] = std::make_shared<const AudioClip>(list[i].finish(sum));
-      });
-  finishJobs.run(threads);
+    jobs.add([&list, &made, i] { made[i] = std::make_shared<const AudioClip>(synthesise(list[i])); });
+  jobs.run(threads);
   return made;
 }
 
@@ -902,14 +893,15 @@ std::vector<SoundLibrary::Track> SoundLibrary::musicTracks() {
 }
 
 AudioClip SoundLibrary::make(const std::string& name) {
-  std::vector<Recipe> all = recipes();
-  for (Recipe& r : all)
-    if (r.name == name) {
-      std::vector<Recipe> one;
-      one.push_back(std::move(r));
-      return *synthesise(one, 1).front();
-    }
+  for (const Recipe& r : recipes())
+    if (r.name == name) return synthesise(r);
   throw std::logic_error("SoundLibrary:make");
+}
+
+std::vector<SoundLibrary::Clip> SoundLibrary::clips() {
+  std::vector<Clip> out;
+  for (const Recipe& r : recipes()) out.push_back({r.name, r.channels});
+  return out;
 }
 
 void SoundLibrary::registerAll(AudioClipRegistry& registry, unsigned threads) {

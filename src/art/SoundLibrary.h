@@ -27,6 +27,12 @@ class SoundLibrary {
   static std::vector<std::string> laughNames();
   static std::vector<Track> musicTracks();
 
+  struct Clip {
+    std::string name;
+    int channels;
+  };
+  // Every clip, effects first (the order they are best made in).
+  static std::vector<Clip> clips();
   // One clip by name; std::logic_error("SoundLibrary:make") for a name it does not know.
   static AudioClip make(const std::string& name);
 };

@@ -158,7 +158,7 @@ float Synth::midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 
 
 void Synth::play(const Note& n) {
   const std::size_t total = frames();
-  const auto first = static_cast<long>(std::lround(n.start * kRate));
+  const auto first = static_cast<long>(std::lround(n.start * kRate)) + startOffset_;
   const float duration = n.length + n.envelope.release;
   const auto count = static_cast<long>(std::ceil(duration * kRate));
   const float to = n.to > 0 ? n.to : n.from;
@@ -220,6 +220,8 @@ void Synth::play(const Note& n) {
     }
   }
 }
+
+void Synth::setStartOffset(float seconds) { startOffset_ = std::lround(std::max(seconds, 0.0f) * kRate); }
 
 void Synth::echo(float delaySeconds, float feedback, float mix) {
   const std::size_t n = samples_.size();

@@ -44,6 +44,8 @@ class Synth {
   Synth(float seconds, int channels = 1, bool loop = false);
 
   void play(const Note& note);
+  // Notes played from now on start this much later (the same part again further on).
+  void setStartOffset(float seconds);
   // A feedback echo (loops fold it round too).
   void echo(float delaySeconds, float feedback, float mix);
   // Gentle saturation: `drive` times louder at low levels, peaks rounded off below ±1.
@@ -66,6 +68,7 @@ class Synth {
  private:
   int channels_;
   bool loop_;
+  long startOffset_ = 0;        // sample frames
   std::vector<float> samples_;  // interleaved
 };
 

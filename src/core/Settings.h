@@ -23,6 +23,7 @@ class Settings {
   static constexpr std::string_view kCloudDatabasePath = "cloudDatabasePath";
   static constexpr std::string_view kLinkPassphrase = "linkPassphrase";
   static constexpr std::string_view kFollowPage = "followPage";  // a silent push message's default page
+  static constexpr std::string_view kRenderer = "renderer";      // auto, software or accelerated
 
   // Each replaces whatever was loaded before. False when the values fell back to defaults for
   // a reason worth a warning; a missing file is normal and gives true.

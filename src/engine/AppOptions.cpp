@@ -105,6 +105,15 @@ constexpr std::array kOptions = {
              o.safeAreaInsets = r;
              return true;
            }},
+    Option{"renderer", "auto|software|accelerated", "which renderer draws the window (over the renderer setting)",
+           [](AppOptions& o, const std::string& v, std::string& error) {
+             o.renderer = RendererChoice::parse(v);
+             if (!o.renderer) {
+               error = "--renderer needs auto, software or accelerated";
+               return false;
+             }
+             return true;
+           }},
     Option{"link", "URL",
            "open that dynamic link once the game has started, as if the player had tapped it (may be repeated)",
            [](AppOptions& o, const std::string& v, std::string&) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "engine/RendererChoice.h"
 #include "engine/Vec.h"
 
 namespace zibbo {
@@ -43,6 +44,7 @@ struct AppOptions {
   std::vector<std::string> links;
   // A push message the app was opened from, as its notification (--push FILE).
   std::string pushFile;
+  std::optional<RendererMode> renderer;            // over the setting
   std::map<std::string, std::string> gameOptions;  // "--mode classic" → {"mode", "classic"}
 
   // Nothing on a malformed line; `error` says what was wrong.

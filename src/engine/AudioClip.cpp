@@ -23,6 +23,12 @@ AudioClip AudioClip::fromFloat(std::string name, const std::vector<float>& sampl
   return AudioClip(std::move(name), std::move(pcm), channels, sampleRate);
 }
 
+AudioClip AudioClip::pending(std::string name, int channels) {
+  AudioClip clip(std::move(name), {}, channels);
+  clip.pending_ = true;
+  return clip;
+}
+
 AudioClip AudioClip::tone(std::string name, float frequency, float seconds, float amplitude) {
   const auto frames = static_cast<std::size_t>(std::lround(std::max(0.0f, seconds) * kSampleRate));
   const std::size_t ramp = std::min<std::size_t>(frames / 2, kSampleRate / 200);  // 5 ms

@@ -1,6 +1,7 @@
 #pragma once
 // A sound in memory: 16-bit signed PCM, interleaved when stereo, 44100 Hz unless made
-// otherwise. The game's clips are synthesised in code; there are no sound files.
+// otherwise. The game's clips are synthesised in code; there are no sound files. A clip still
+// being made is pending: it has no samples yet, and its registry fills it in place.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,8 @@ class AudioClip {
                              int sampleRate = kSampleRate);
   // A sine tone, mono, with short ramps at both ends so it starts and stops without a click.
   static AudioClip tone(std::string name, float frequency, float seconds, float amplitude = 0.5f);
+  // A clip of that name to come.
+  static AudioClip pending(std::string name, int channels = 1);
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
@@ -29,12 +32,18 @@ class AudioClip {
   std::size_t frameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
   // Seconds.
   double length() const { return static_cast<double>(frameCount()) / sampleRate_; }
+  bool isPending() const { return pending_; }
+  // A pending clip something tried to play: whoever makes clips may make it sooner.
+  void want() const { wanted_ = pending_; }
+  bool isWanted() const { return wanted_; }
 
  private:
   std::string name_;
   std::vector<std::int16_t> samples_;
   int channels_;
   int sampleRate_;
+  bool pending_ = false;
+  mutable bool wanted_ = false;
 };
 
 }  // namespace zibbo

@@ -6,13 +6,30 @@
 namespace zibbo {
 
 std::shared_ptr<const AudioClip> AudioClipRegistry::add(AudioClip clip) {
-  return add(std::make_shared<const AudioClip>(std::move(clip)));
+  std::shared_ptr<AudioClip>& slot = clips_[clip.name()];
+  if (slot && slot->isPending())
+    *slot = std::move(clip);
+  else
+    slot = std::make_shared<AudioClip>(std::move(clip));
+  return slot;
 }
 
 std::shared_ptr<const AudioClip> AudioClipRegistry::add(std::shared_ptr<const AudioClip> clip) {
   if (!clip) throw std::logic_error("AudioClipRegistry:add");
-  clips_[clip->name()] = clip;
-  return clip;
+  std::shared_ptr<AudioClip>& slot = clips_[clip->name()];
+  if (slot && slot->isPending()) {
+    *slot = *clip;
+    return slot;
+  }
+  // Kept as it is unless pending: only a pending clip is ever written to, and a copy of ours.
+  slot = clip->isPending() ? std::make_shared<AudioClip>(*clip) : std::const_pointer_cast<AudioClip>(std::move(clip));
+  return slot;
+}
+
+std::shared_ptr<const AudioClip> AudioClipRegistry::promise(std::string name, int channels) {
+  std::shared_ptr<AudioClip>& slot = clips_[name];
+  if (!slot) slot = std::make_shared<AudioClip>(AudioClip::pending(std::move(name), channels));
+  return slot;
 }
 
 std::shared_ptr<const AudioClip> AudioClipRegistry::find(std::string_view name) const {

@@ -30,6 +30,11 @@ void AudioSource::Play() {
     log::warning("AudioSource on " + gameObject().name() + " has no clip to play");
     return;
   }
+  if (clip_->isPending()) {
+    clip_->want();
+    waitsForClip_ = loop_;
+    return;
+  }
   AudioBackend* b = backend();
   if (!b) return;
   voiceLoops_ = loop_;
@@ -44,7 +49,12 @@ void AudioSource::Stop() {
   startAt_ = 0.0;
 }
 
+void AudioSource::Update() {
+  if (waitsForClip_ && clip_ && !clip_->isPending()) Play();
+}
+
 void AudioSource::halt() {
+  waitsForClip_ = false;
   // The backend may have been replaced since the play began; then the voice went with it.
   if (voice_ && voiceBackend_ == Services::find<AudioBackend>()) voiceBackend_->stop(voice_);
   voice_ = 0;

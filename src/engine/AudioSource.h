@@ -2,7 +2,7 @@
 // A sound on an object: a clip with volume and loop flag, played through the registered
 // AudioBackend. Every sound is non-positional; the spatial blend is kept only so that code
 // written for positional sound reads the same. A source stops when its object is disabled or
-// destroyed.
+// destroyed. A clip still being made is skipped when played once; a loop starts when it is made.
 #include <memory>
 
 #include "engine/AudioBackend.h"
@@ -35,6 +35,7 @@ class AudioSource : public Component {
   double time() const;
   void setTime(double seconds);
 
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -52,8 +53,9 @@ class AudioSource : public Component {
   AudioVoice voice_ = 0;
   AudioBackend* voiceBackend_ = nullptr;  // the backend that holds voice_
   bool voiceLoops_ = false;
-  double startAt_ = 0.0;    // position in the clip where the current or next play starts
-  double startedAt_ = 0.0;  // frame time of the current play's start
+  bool waitsForClip_ = false;  // a loop asked for before its clip was made
+  double startAt_ = 0.0;       // position in the clip where the current or next play starts
+  double startedAt_ = 0.0;     // frame time of the current play's start
   mutable bool warnedNoBackend_ = false;
 };
 

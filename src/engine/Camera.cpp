@@ -17,6 +17,10 @@ std::uint64_t nextCreationOrder() {
 
 Camera::Camera() : creationOrder_(nextCreationOrder()) {}
 
+Camera::~Camera() {
+  if (world_) std::erase(world_->cameras_, this);
+}
+
 void Camera::setOrthographicSize(float size) {
   if (!(size > 0.0f)) throw std::logic_error("Camera:setOrthographicSize");
   orthographicSize_ = size;
@@ -77,8 +81,10 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const { return ScreenToWorldPoi
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const { return ScreenToViewportPoint(WorldToScreenPoint(world)); }
 
 std::vector<Camera*> Camera::allCameras(const World& world) {
-  std::vector<Camera*> all = world.FindObjectsOfType<Camera>();
-  std::erase_if(all, [](const Camera* c) { return !c->isActiveAndEnabled(); });
+  // From the world's list rather than a walk over every object: this runs several times a frame.
+  std::vector<Camera*> all;
+  for (Camera* c : world.cameras_)
+    if (c->isActiveAndEnabled()) all.push_back(c);
   std::stable_sort(all.begin(), all.end(), [](const Camera* a, const Camera* b) {
     if (a->depth_ != b->depth_) return a->depth_ < b->depth_;
     return a->creationOrder_ < b->creationOrder_;

@@ -53,6 +53,7 @@ class Camera : public Component {
   Vec3 ViewportToScreenPoint(Vec3 viewport) const;
 
   std::uint64_t creationOrder() const { return creationOrder_; }
+  ~Camera() override;
 
   // The world's active cameras in drawing order.
   static std::vector<Camera*> allCameras(const World& world);
@@ -71,6 +72,8 @@ class Camera : public Component {
   Color backgroundColor_ = Color::fromRgba8(49, 77, 121);
   bool clears_ = true;
   std::uint64_t creationOrder_;
+  friend class World;
+  World* world_ = nullptr;  // whose list of cameras holds this one
 };
 
 }  // namespace zibbo

@@ -72,10 +72,7 @@ class GameObject : public Referable {
   }
   template <typename T>
   void GetComponentsInChildren(std::vector<T*>& out, FindInactive inactive = FindInactive::Exclude) const {
-    if (destroyRequested_) return;
-    if (inactive == FindInactive::Include || activeInHierarchy())
-      for (T* t : GetComponents<T>()) out.push_back(t);
-    for (const auto& child : children_) child->GetComponentsInChildren<T>(out, inactive);
+    collectInChildren(out, inactive == FindInactive::Include || activeInHierarchy(), inactive);
   }
   template <typename T>
   T* GetComponentInParent() const {
@@ -101,6 +98,19 @@ class GameObject : public Referable {
   GameObject& CreateChild(std::string name);
 
  private:
+  // Whether this object counts (`counted`) is known from its parent's: the tree is walked once,
+  // not once up to the root for every object.
+  template <typename T>
+  void collectInChildren(std::vector<T*>& out, bool counted, FindInactive inactive) const {
+    if (destroyRequested_) return;
+    if (counted)
+      for (const auto& c : components_)
+        if (!isGone(*c))
+          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (const auto& child : children_)
+      child->collectInChildren(out, inactive == FindInactive::Include || (counted && child->activeSelf_), inactive);
+  }
+
   friend class World;
   friend class Scene;
   friend class Component;

@@ -1,6 +1,7 @@
 #pragma once
 // A picture in memory: straight (not premultiplied) RGBA, 8 bits a channel, rows top first.
-// Procedural art draws into these; the renderer uploads them as textures.
+// Procedural art draws into these; the renderer uploads them as textures, and the game's own
+// renderer then lets their pixels go (the size stays): a picture is held once.
 #include <cstdint>
 #include <vector>
 
@@ -9,11 +10,16 @@ namespace zibbo {
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;  // width * height * 4
+  // width * height * 4; empty once released. Mutable so that a shared, otherwise unchanging
+  // picture can give its pixels up.
+  mutable std::vector<std::uint8_t> rgba;
 
   Image() = default;
   Image(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
   bool empty() const { return width <= 0 || height <= 0; }
+  bool hasPixels() const { return !empty() && rgba.size() == static_cast<std::size_t>(width) * height * 4; }
+  // Main thread only, once nothing will read the pixels again.
+  void releasePixels() const { std::vector<std::uint8_t>().swap(rgba); }
   std::uint8_t* pixel(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
   const std::uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };

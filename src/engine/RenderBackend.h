@@ -1,6 +1,7 @@
 #pragma once
 // What the frame renderer asks of a drawing backend (SDL, or a recording fake in tests). All
 // coordinates are pixels of the render target from its top-left corner, y down.
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -14,6 +15,29 @@ class Camera;
 class Renderer;
 class Sprite;
 class TextMeasurer;
+
+// Whole pixels of the render target, from its top-left corner, y down.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+  long long area() const { return empty() ? 0 : static_cast<long long>(width) * height; }
+  int right() const { return x + width; }
+  int bottom() const { return y + height; }
+  PixelRect intersect(const PixelRect& o) const {
+    const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    const int x1 = std::min(right(), o.right()), y1 = std::min(bottom(), o.bottom());
+    return x1 > x0 && y1 > y0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+  }
+  // The smallest rectangle holding both; an empty one adds nothing.
+  PixelRect unite(const PixelRect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    return {x0, y0, std::max(right(), o.right()) - x0, std::max(bottom(), o.bottom()) - y0};
+  }
+  bool overlaps(const PixelRect& o) const { return !intersect(o).empty(); }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
 
 struct CameraPass {
   const Camera* camera = nullptr;
@@ -54,6 +78,12 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   // Starts a frame of that size, cleared to black.
   virtual void beginFrame(int width, int height) = 0;
+  // Starts a frame that draws only inside `areas`, over the frame the target holds (the rest
+  // of it stays as it is); the same calls follow as for a whole frame. A backend that keeps no
+  // pixels draws the whole frame.
+  virtual void beginPartialFrame(int width, int height, std::span<const PixelRect> /*areas*/) {
+    beginFrame(width, height);
+  }
   virtual void beginCamera(const CameraPass& pass) = 0;
   virtual void drawSprite(const SpriteDraw& draw) = 0;
   virtual void drawLine(const LineDraw& draw) = 0;

@@ -23,12 +23,18 @@ struct Made {
 template <typename T>
 using Makers = std::map<std::string, Made<T>, std::less<>>;
 
+struct Promise {
+  std::function<void()> paint;
+  bool painted = false;
+};
+
 struct Tables {
   Table<Image> images;
   Table<Sprite> sprites;
   Table<SpriteSheet> sheets;
   Makers<Sprite> spriteMakers;
   Makers<VideoClip> films;
+  std::map<std::string, std::shared_ptr<Promise>, std::less<>> promised;
 };
 
 Tables& tables() {
@@ -70,11 +76,30 @@ std::shared_ptr<const T> made(Makers<T>& makers, const std::string& path, const 
   return value;
 }
 
+// Runs the painter that promised the path, if any has not run yet.
+void keepPromise(std::string_view path) {
+  auto it = tables().promised.find(path);
+  if (it == tables().promised.end()) return;
+  std::shared_ptr<Promise> promise = it->second;
+  if (promise->painted) return;
+  promise->painted = true;
+  promise->paint();
+  for (auto p = tables().promised.begin(); p != tables().promised.end();)
+    p = p->second == promise ? tables().promised.erase(p) : std::next(p);
+}
+
+bool promised(std::string_view path) { return tables().promised.count(path) > 0; }
+
 template <typename T>
 std::shared_ptr<const T> look(const Table<T>& table, std::string_view path, const char* kind) {
   const std::string p = Resources::normalPath(path);
   auto it = table.find(p);
   if (it != table.end()) return it->second;
+  if (promised(p)) {
+    keepPromise(p);
+    it = table.find(p);
+    if (it != table.end()) return it->second;
+  }
   log::warning(std::string("no ") + kind + " at \"" + p + "\"");
   return nullptr;
 }
@@ -114,6 +139,10 @@ std::shared_ptr<const Sprite> Resources::getSprite(std::string_view path) {
   const std::string p = normalPath(path);
   Tables& t = tables();
   if (auto it = t.sprites.find(p); it != t.sprites.end()) return it->second;
+  if (promised(p)) {
+    keepPromise(p);
+    if (auto it = t.sprites.find(p); it != t.sprites.end()) return it->second;
+  }
   if (t.spriteMakers.count(p) > 0) return made(t.spriteMakers, p, "picture");
   log::warning("no sprite at \"" + p + "\"");
   return nullptr;
@@ -132,12 +161,18 @@ std::shared_ptr<const VideoClip> Resources::getFilm(std::string_view path) {
   return made(tables().films, p, "film");
 }
 
-bool Resources::hasImage(std::string_view path) { return tables().images.count(normalPath(path)) > 0; }
+bool Resources::hasImage(std::string_view path) {
+  const std::string p = normalPath(path);
+  return tables().images.count(p) > 0 || promised(p);
+}
 bool Resources::hasSprite(std::string_view path) {
   const std::string p = normalPath(path);
-  return tables().sprites.count(p) > 0 || tables().spriteMakers.count(p) > 0;
+  return tables().sprites.count(p) > 0 || tables().spriteMakers.count(p) > 0 || promised(p);
 }
-bool Resources::hasSheet(std::string_view path) { return tables().sheets.count(normalPath(path)) > 0; }
+bool Resources::hasSheet(std::string_view path) {
+  const std::string p = normalPath(path);
+  return tables().sheets.count(p) > 0 || promised(p);
+}
 bool Resources::hasFilm(std::string_view path) { return tables().films.count(normalPath(path)) > 0; }
 
 std::vector<std::string> Resources::filmPaths() {
@@ -146,6 +181,18 @@ std::vector<std::string> Resources::filmPaths() {
   return out;
 }
 
+void Resources::promise(const std::vector<std::string>& paths, std::function<void()> paint) {
+  if (!paint) throw std::logic_error("Resources:promise");
+  auto p = std::make_shared<Promise>();
+  p->paint = std::move(paint);
+  for (const std::string& path : paths) {
+    if (path.empty()) throw std::logic_error("Resources:promise");
+    tables().promised[normalPath(path)] = p;
+  }
+}
+
+bool Resources::isPromised(std::string_view path) { return promised(normalPath(path)); }
+
 void Resources::clear() {
   Tables& t = tables();
   t.images.clear();
@@ -153,6 +200,7 @@ void Resources::clear() {
   t.sheets.clear();
   t.spriteMakers.clear();
   t.films.clear();
+  t.promised.clear();
 }
 
 }  // namespace zibbo

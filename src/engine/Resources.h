@@ -1,8 +1,9 @@
 #pragma once
 // Pictures and films by resource path ("Sets/1/zibbo red"), read by scenes and templates. Most
-// pictures are painted at start-up; a path may instead name a maker that paints its picture
-// (or builds its film) when first asked for, kept only while someone holds it. Paths use "/";
-// a "\" reads as "/" too. Main thread only. A missing path reads as none, with a log line.
+// pictures are painted at start-up; pictures no screen needs at start may be promised instead
+// (the first look at one of their paths paints them), and a path may name a maker that paints
+// its picture (or builds its film) when first asked for, kept only while someone holds it. Paths
+// use "/"; a "\" reads as "/" too. Main thread only. A missing path reads as none, with a log line.
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ class Resources {
   static std::shared_ptr<const SpriteSheet> getSheet(std::string_view path);
   static std::shared_ptr<const VideoClip> getFilm(std::string_view path);
 
+  // Registered, or promised.
   static bool hasImage(std::string_view path);
   static bool hasSprite(std::string_view path);
   static bool hasSheet(std::string_view path);
@@ -44,6 +46,12 @@ class Resources {
 
   // "\" to "/".
   static std::string normalPath(std::string_view path);
+
+  // `paint` registers the pictures of every path in `paths`; it runs once, when one of them
+  // is first asked for.
+  static void promise(const std::vector<std::string>& paths, std::function<void()> paint);
+  // Promised and not painted yet.
+  static bool isPromised(std::string_view path);
 
   static void clear();
 };

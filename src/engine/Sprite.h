@@ -31,6 +31,9 @@ class Sprite {
   // Width and height in world units at scale 1.
   Vec2 worldSize() const { return {width_ / pixelsPerUnit_, height_ / pixelsPerUnit_}; }
   bool valid() const { return image_ && width_ > 0 && height_ > 0; }
+  // Known to let nothing through anywhere in its rectangle (told by whoever made it).
+  bool opaque() const { return opaque_; }
+  void setOpaque(bool opaque) { opaque_ = opaque; }
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
 
@@ -40,6 +43,7 @@ class Sprite {
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   float pixelsPerUnit_ = 100.0f;
   Vec2 pivot_{0.5f, 0.5f};
+  bool opaque_ = false;
 };
 
 }  // namespace zibbo

@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Tween.h"
 
@@ -64,7 +65,9 @@ void World::callSafely(Component& c, void (Component::*fn)(), const char* what) 
 
 // Scenes ------------------------------------------------------------------------------------
 
-void World::registerScene(std::string name, SceneBuilder builder) { sceneBuilders_[std::move(name)] = std::move(builder); }
+void World::registerScene(std::string name, SceneBuilder builder) {
+  sceneBuilders_[std::move(name)] = std::move(builder);
+}
 
 bool World::hasScene(std::string_view name) const { return sceneBuilders_.find(name) != sceneBuilders_.end(); }
 
@@ -72,14 +75,15 @@ void World::LoadScene(std::string_view name, LoadSceneMode mode) { LoadSceneAsyn
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
   auto op = std::make_shared<AsyncOperation>();
-  pendingLoads_.push_back(std::make_unique<PendingLoad>(PendingLoad{PendingLoad::Kind::Load, std::string(name), mode, op}));
+  pendingLoads_.push_back(
+      std::make_unique<PendingLoad>(PendingLoad{PendingLoad::Kind::Load, std::string(name), mode, op}));
   return op;
 }
 
 std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(std::string_view name) {
   auto op = std::make_shared<AsyncOperation>();
-  pendingLoads_.push_back(
-      std::make_unique<PendingLoad>(PendingLoad{PendingLoad::Kind::Unload, std::string(name), LoadSceneMode::Single, op}));
+  pendingLoads_.push_back(std::make_unique<PendingLoad>(
+      PendingLoad{PendingLoad::Kind::Unload, std::string(name), LoadSceneMode::Single, op}));
   return op;
 }
 
@@ -177,6 +181,11 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 }
 
 void World::onAttached(Component& c) {
+  // Once, though a batch brings a component here a second time.
+  if (auto* camera = dynamic_cast<Camera*>(&c); camera && !camera->world_) {
+    cameras_.push_back(camera);
+    camera->world_ = this;
+  }
   if (batchDepth_ > 0) {
     batchQueue_.push_back(&c);
     return;
@@ -276,7 +285,9 @@ GameObject* World::Find(std::string_view nameOrPath, FindInactive inactive) cons
   return found;
 }
 
-void World::registerTemplate(std::string path, TemplateBuilder builder) { templates_[std::move(path)] = std::move(builder); }
+void World::registerTemplate(std::string path, TemplateBuilder builder) {
+  templates_[std::move(path)] = std::move(builder);
+}
 
 bool World::hasTemplate(std::string_view path) const { return templates_.find(path) != templates_.end(); }
 
@@ -423,14 +434,21 @@ void World::arm(RunningRoutine& r) {
   for (;;) {
     const RoutineWait& w = r.routine->wait();
     switch (w.kind) {
-      case RoutineWait::Kind::NextFrame: r.deadline = static_cast<double>(time_.frameCount + 1); return;
-      case RoutineWait::Kind::Frames: r.deadline = static_cast<double>(time_.frameCount) + w.amount; return;
-      case RoutineWait::Kind::Seconds: r.deadline = time_.time + w.amount; return;
+      case RoutineWait::Kind::NextFrame:
+        r.deadline = static_cast<double>(time_.frameCount + 1);
+        return;
+      case RoutineWait::Kind::Frames:
+        r.deadline = static_cast<double>(time_.frameCount) + w.amount;
+        return;
+      case RoutineWait::Kind::Seconds:
+        r.deadline = time_.time + w.amount;
+        return;
       case RoutineWait::Kind::RealSeconds:
         r.deadline = (clock_ ? clock_->realSecondsSinceStart() : time_.time) + w.amount;
         return;
       case RoutineWait::Kind::EndOfFrame:
-      case RoutineWait::Kind::Until: return;
+      case RoutineWait::Kind::Until:
+        return;
       case RoutineWait::Kind::Child: {
         auto child = std::make_unique<RunningRoutine>();
         child->owner = r.owner;
@@ -455,7 +473,8 @@ bool World::advance(RunningRoutine& r, bool endOfFrame) {
   const RoutineWait& w = r.routine->wait();
   bool ready = false;
   if (endOfFrame) {
-    if (w.kind == RoutineWait::Kind::EndOfFrame) ready = true;
+    if (w.kind == RoutineWait::Kind::EndOfFrame)
+      ready = true;
     else if (w.kind == RoutineWait::Kind::Child && r.child) {
       if (advance(*r.child, true)) ready = true;
     }
@@ -463,14 +482,24 @@ bool World::advance(RunningRoutine& r, bool endOfFrame) {
   } else {
     switch (w.kind) {
       case RoutineWait::Kind::NextFrame:
-      case RoutineWait::Kind::Frames: ready = static_cast<double>(time_.frameCount) >= r.deadline; break;
-      case RoutineWait::Kind::Seconds: ready = time_.time >= r.deadline; break;
+      case RoutineWait::Kind::Frames:
+        ready = static_cast<double>(time_.frameCount) >= r.deadline;
+        break;
+      case RoutineWait::Kind::Seconds:
+        ready = time_.time >= r.deadline;
+        break;
       case RoutineWait::Kind::RealSeconds:
         ready = (clock_ ? clock_->realSecondsSinceStart() : time_.time) >= r.deadline;
         break;
-      case RoutineWait::Kind::EndOfFrame: ready = false; break;
-      case RoutineWait::Kind::Until: ready = !w.condition || w.condition(); break;
-      case RoutineWait::Kind::Child: ready = !r.child || advance(*r.child, false); break;
+      case RoutineWait::Kind::EndOfFrame:
+        ready = false;
+        break;
+      case RoutineWait::Kind::Until:
+        ready = !w.condition || w.condition();
+        break;
+      case RoutineWait::Kind::Child:
+        ready = !r.child || advance(*r.child, false);
+        break;
     }
     if (!ready) return false;
   }

@@ -17,6 +17,7 @@
 
 namespace zibbo {
 
+class Camera;
 class Clock;
 class TweenManager;
 
@@ -118,6 +119,7 @@ class World {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Camera;
   struct PendingLoad;
   struct RunningRoutine;
 
@@ -138,6 +140,8 @@ class World {
   const Clock* clock_;
   FrameTime time_;
   InputSnapshot input_;
+  // Every camera attached to an object of this world, live or not; outlives the scenes.
+  std::vector<Camera*> cameras_;
   std::map<std::string, SceneBuilder, std::less<>> sceneBuilders_;
   std::map<std::string, TemplateBuilder, std::less<>> templates_;
   std::unique_ptr<Scene> persistent_;

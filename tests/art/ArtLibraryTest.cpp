@@ -282,6 +282,34 @@ TEST(ArtTemplates, WithoutPicturesTemplatesAreSkippedWithALogLine) {
   EXPECT_TRUE(capture.contains("Sets/0/zibbo"));
 }
 
+// The play screen of the set New comes first; the set Classic and the menus' pictures are
+// painted when first asked for, the same pictures as when everything is painted at once.
+TEST(ArtTemplates, TheFirstScreenComesFirstAndTheRestWhenAskedFor) {
+  Resources::clear();
+  ArtLibrary::registerResources();
+  const auto allAtOnce = Resources::getSheet("Sets/0/zibbo");
+  Resources::clear();
+  ArtLibrary::registerFirstScreen(ZibboSet::New);
+  for (const char* now :
+       {"Sets/1/zibbo", "Sets/1/gun base", "Sets/1/background", "Sets/0/background", "UI/panel", "Tobb/mascot"})
+    EXPECT_FALSE(Resources::isPromised(now)) << now;
+  for (const char* later : {"Sets/0/zibbo", "Sets/0/cannon", "Sets/0/gun base", "Menu/background"})
+    EXPECT_TRUE(Resources::isPromised(later)) << later;
+  World world;
+  ArtLibrary::registerTemplates(world);
+  EXPECT_TRUE(world.hasTemplate("Sets/0/zibbo"));
+  EXPECT_TRUE(Resources::isPromised("Sets/0/zibbo")) << "registering the templates painted the set";
+  GameObject* piece = world.Instantiate("Sets/0/zibbo");
+  ASSERT_NE(piece, nullptr);
+  EXPECT_FALSE(Resources::isPromised("Sets/0/zibbo"));
+  EXPECT_TRUE(Resources::isPromised("Menu/background")) << "the menus' pictures are painted apart";
+  const auto later = Resources::getSheet("Sets/0/zibbo");
+  ASSERT_NE(later, nullptr);
+  ASSERT_EQ(later->animations().size(), allAtOnce->animations().size());
+  EXPECT_EQ(later->animations()[0].frames[3]->image()->rgba, allAtOnce->animations()[0].frames[3]->image()->rgba);
+  Resources::clear();
+}
+
 std::uint64_t hashOfEverything() {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const Image& image) {

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Services.h"
+#include "engine/AudioClipRegistry.h"
 #include "engine/AudioSource.h"
 #include "engine/SilentAudioBackend.h"
 #include "engine/World.h"
@@ -54,6 +55,47 @@ TEST_F(AudioSourceTest, PlaysForItsClipLengthInFrameTimeThenStopsByItself) {
     EXPECT_DOUBLE_EQ(source.time(), 0.0);
   }
   EXPECT_TRUE(backend.sounding().empty());
+}
+
+// Sounds are made while the game runs: one still being made when asked for is skipped, a
+// loop starts once it is made, and whoever holds the clip hears it from then on.
+TEST_F(AudioSourceTest, AClipStillBeingMadeIsSkippedOnceAndALoopWaitsForIt) {
+  AudioClipRegistry registry;
+  const auto pending = registry.promise("fireZibbo");
+  const auto music = registry.promise("music01", 2);
+  EXPECT_TRUE(pending->isPending());
+  EXPECT_EQ(pending->length(), 0.0);
+  EXPECT_EQ(registry.promise("fireZibbo"), pending);  // one clip, however often promised
+
+  AudioSource& shot = makeSource(pending);
+  AudioSource& loop = makeSource(music);
+  loop.setLoop(true);
+  shot.Play();
+  loop.Play();
+  step(3);
+  EXPECT_FALSE(shot.isPlaying());
+  EXPECT_FALSE(loop.isPlaying());
+  EXPECT_TRUE(backend.sounding().empty());
+
+  EXPECT_EQ(registry.add(AudioClip::tone("music01", 220, 1.0f)), music);
+  step(1);
+  EXPECT_FALSE(music->isPending());
+  EXPECT_TRUE(loop.isPlaying()) << "the loop did not start once made";
+  EXPECT_FALSE(shot.isPlaying()) << "a one-shot asked for too early played late";
+  registry.add(AudioClip::tone("fireZibbo", 880, 0.3f));
+  shot.Play();
+  EXPECT_TRUE(shot.isPlaying());
+  EXPECT_NEAR(pending->length(), 0.3, 1e-3);
+
+  // A loop stopped while it waits stays stopped.
+  const auto later = registry.promise("music02", 2);
+  AudioSource& quiet = makeSource(later);
+  quiet.setLoop(true);
+  quiet.Play();
+  quiet.Stop();
+  registry.add(AudioClip::tone("music02", 330, 1.0f));
+  step(2);
+  EXPECT_FALSE(quiet.isPlaying());
 }
 
 TEST_F(AudioSourceTest, LoopingNeverEndsUntilStopped) {

@@ -121,6 +121,24 @@ TEST_F(CameraFixture, LayersAndCameraLookups) {
   EXPECT_EQ(Camera::forLayer(world, 3), &b);
   a.setCullingMask(0);
   EXPECT_EQ(Camera::forLayer(world, 16), nullptr);
+
+  // The lookups follow cameras that come, go and are switched off or destroyed.
+  oc.SetActive(true);
+  EXPECT_EQ(Camera::allCameras(world), (std::vector<Camera*>{&b, &a, &c}));
+  b.setEnabled(false);
+  world.Destroy(&oc);
+  EXPECT_EQ(Camera::allCameras(world), (std::vector<Camera*>{&a}));
+  world.endOfFrame();
+  GameObject& od = world.CreateObject("late camera");
+  Camera& d = od.AddComponent<Camera>();
+  world.Destroy(&b);
+  world.endOfFrame();
+  EXPECT_EQ(Camera::allCameras(world), (std::vector<Camera*>{&d, &a}));
+  // One made in a batch, as a scene is built, is one camera.
+  world.beginBatch();
+  Camera& e = world.CreateObject("batch camera").AddComponent<Camera>();
+  world.endBatch();
+  EXPECT_EQ(Camera::allCameras(world), (std::vector<Camera*>{&d, &e, &a}));
 }
 
 }  // namespace

@@ -38,6 +38,33 @@ TEST_F(ResourcesFixture, PicturesAreFoundByPath) {
   EXPECT_FLOAT_EQ(sprite->pixelsPerUnit(), 4);
 }
 
+// Pictures no screen needs yet are promised: painted once, at the first look at any of them.
+TEST_F(ResourcesFixture, PromisedPicturesArePaintedWhenFirstAskedFor) {
+  int paints = 0;
+  Resources::promise({"Sets/0/zibbo", "Sets/0/gun base"}, [&] {
+    ++paints;
+    Resources::registerSprite("Sets/0/gun base", Sprite::whole(image, 4));
+  });
+  EXPECT_TRUE(Resources::hasSprite("Sets/0/gun base"));
+  EXPECT_TRUE(Resources::isPromised("Sets/0/zibbo"));
+  EXPECT_EQ(paints, 0) << "a question about a picture painted it";
+  ASSERT_NE(Resources::getSprite("Sets/0/gun base"), nullptr);
+  EXPECT_EQ(paints, 1);
+  EXPECT_FALSE(Resources::isPromised("Sets/0/zibbo"));  // the whole promise is kept
+  Resources::getSprite("Sets/0/gun base");
+  {
+    // A painter that does not paint what it promised: none, and a line.
+    log::Capture capture;
+    EXPECT_EQ(Resources::getSheet("Sets/0/zibbo"), nullptr);
+    EXPECT_EQ(capture.lines().size(), 1u);
+  }
+  EXPECT_EQ(paints, 1);
+  Resources::promise({"Menu/background"}, [&] { ++paints; });
+  Resources::clear();
+  EXPECT_FALSE(Resources::hasSprite("Menu/background"));
+  EXPECT_THROW(Resources::promise({"x"}, {}), std::logic_error);
+}
+
 TEST_F(ResourcesFixture, MissingPathsReadAsNoneWithALogLine) {
   log::Capture capture;
   EXPECT_EQ(Resources::getSprite("Sets/9/nothing"), nullptr);

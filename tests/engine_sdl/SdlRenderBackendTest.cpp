@@ -207,9 +207,11 @@ TEST_F(SdlRenderBackendFixture, SteadyStretchedSpritesReuseACopyThatLooksTheSame
   r.setColor({1, 0.8f, 0.9f, 0.9f});
   const Image direct = frame();
   EXPECT_EQ(display->backend().stretchedCount(), 0u);  // a first sighting may be passing through
+  display->invalidate();                               // the same frame, drawn again
   const Image copied = frame();
   EXPECT_EQ(display->backend().stretchedCount(), 1u);
-  const test::ImageDifference d = test::ImageCompare::compare(direct, copied, 12);
+  // Stretched for one frame or kept, a sprite looks the same to the pixel.
+  const test::ImageDifference d = test::ImageCompare::compare(direct, copied, 0);
   EXPECT_TRUE(d.sameSize);
   EXPECT_EQ(d.differing, 0u) << "largest difference " << d.largestDelta;
   EXPECT_GT(lit(copied, 30, 30, 70, 70), 900);

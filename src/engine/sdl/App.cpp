@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "engine/UrlOpener.h"
 #include "engine/Web.h"
 #include "engine/World.h"
+#include "engine/sdl/RendererProbe.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlImageDecoder.h"
 #include "engine/sdl/SdlMixerAudioBackend.h"
@@ -54,36 +56,9 @@ App::~App() {
   if (sdlStarted_) SDL_Quit();
 }
 
-bool App::init() {
-  if (options_.headless) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  }
-  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    log::warning(std::string("no display (") + SDL_GetError() + "), running on the dummy video driver");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    options_.headless = true;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-      log::error(std::string("SDL could not start: ") + SDL_GetError());
-      return false;
-    }
-  }
-  sdlStarted_ = true;
-
-  // Time: a reproducible clock for tests, else the machine's.
-  if (options_.clockStartUtc) {
-    auto fake = std::make_unique<FakeClock>(*options_.clockStartUtc, options_.clockOffsetSeconds);
-    fakeClock_ = fake.get();
-    clock_ = std::move(fake);
-  } else {
-    clock_ = std::make_unique<SystemClock>();
-  }
-  queue_ = std::make_unique<MainThreadQueue>();
-
-  // The data folder, then what lives in it.
+bool App::init(const std::function<void()>& starting) {
+  // The data folder and the settings first: they say which renderer to look for, and the look
+  // starts before SDL does.
   std::filesystem::path dir = options_.dataDir;
   if (dir.empty()) {
     if (char* pref = SDL_GetPrefPath("Zibbo", "Zibbo")) {
@@ -102,6 +77,38 @@ bool App::init() {
   }
   settings_ = std::make_unique<Settings>();
   settings_->loadFromFile(dir / Settings::kFileName);
+  startRendererChoice();
+  if (starting) starting();
+
+  if (options_.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    log::warning(std::string("no display (") + SDL_GetError() + "), running on the dummy video driver");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    options_.headless = true;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      log::error(std::string("SDL could not start: ") + SDL_GetError());
+      return false;
+    }
+  }
+  sdlStarted_ = true;
+  if (const char* driver = SDL_GetCurrentVideoDriver()) log::info(std::string("video driver: ") + driver);
+
+  // Time: a reproducible clock for tests, else the machine's.
+  if (options_.clockStartUtc) {
+    auto fake = std::make_unique<FakeClock>(*options_.clockStartUtc, options_.clockOffsetSeconds);
+    fakeClock_ = fake.get();
+    clock_ = std::move(fake);
+  } else {
+    clock_ = std::make_unique<SystemClock>();
+  }
+  queue_ = std::make_unique<MainThreadQueue>();
+
   store_ = SqliteStore::openInFolder(dir);
 
   http_ = std::make_unique<CurlHttpClient>();
@@ -142,12 +149,14 @@ bool App::init() {
   world_ = std::make_unique<World>(clock_.get());
   registerServices();
 
-  display_ = SdlDisplay::openWindow(options_.headless);
+  display_ = SdlDisplay::openWindow(drawInSoftware(), !options_.headless);
   if (!display_) {
     log::error("no window could be opened");
     return false;
   }
   display_->syncScreenSize(*world_);
+  // A picture lives once: as a texture, after the upload.
+  display_->backend().setReleaseUploadedPixels(true);
   SDL_StartTextInput();  // typed text reaches the input fields
 
   if (!options_.inputFile.empty()) {
@@ -159,6 +168,51 @@ bool App::init() {
     }
   }
   return true;
+}
+
+void App::startRendererChoice() {
+  std::optional<RendererMode> setting;
+  if (settings_->contains(Settings::kRenderer)) {
+    setting = RendererChoice::parse(settings_->getString(Settings::kRenderer));
+    if (!setting)
+      log::warning("Settings: \"" + std::string(Settings::kRenderer) +
+                   "\" is not auto, software or accelerated; the renderer is chosen for this machine");
+  }
+  rendererMode_ = RendererChoice::preferred(options_.renderer, setting);
+  if (options_.headless || rendererMode_ != RendererMode::Auto) return;
+  if (RendererProbe::graphicsDevicePresent())
+    rendererProbe_ = RendererProbe::start();
+  else
+    noGraphicsDevice_ = true;
+}
+
+bool App::drawInSoftware() {
+  if (options_.headless) return true;
+  if (rendererMode_ != RendererMode::Auto) {
+    log::info("renderer: " + std::string(RendererChoice::name(rendererMode_)) + ", as set");
+    return rendererMode_ == RendererMode::Software;
+  }
+  if (noGraphicsDevice_) {
+    log::info(
+        "renderer: no graphics device, so OpenGL here could only be a software rasteriser; drawing with SDL's "
+        "software renderer");
+    return true;
+  }
+  const auto answer = rendererProbe_ ? rendererProbe_->wait(std::chrono::seconds(3)) : std::nullopt;
+  if (!answer) {
+    log::warning("renderer: no word on the accelerated renderer; drawing in software");
+    return true;
+  }
+  if (answer->renderer.empty()) {
+    log::info("renderer: no accelerated renderer; drawing in software");
+    return true;
+  }
+  const bool software = RendererChoice::useSoftware(rendererMode_, answer->openGl);
+  const std::string what = answer->renderer + (answer->openGl.empty() ? "" : " on " + answer->openGl);
+  log::info(software ? "renderer: the accelerated renderer is " + what +
+                           ", a software rasteriser; drawing with SDL's software renderer instead"
+                     : "renderer: drawing with the accelerated renderer, " + what);
+  return software;
 }
 
 void App::registerServices() {
@@ -208,6 +262,7 @@ void App::pollEvents() {
   InputSnapshot& in = world_->input();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    eventsThisFrame_ = true;
     switch (e.type) {
       case SDL_QUIT:
         quitRequested_ = true;
@@ -257,6 +312,12 @@ void App::pollEvents() {
           enterBackground(true);
         else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
           enterBackground(false);
+        // The window lost its pixels (a new size), or was covered and must be shown them again.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          display_->invalidate();
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED)
+          display_->invalidate(true);
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         enterBackground(true);
@@ -328,12 +389,17 @@ bool App::runFrame() {
   }
   if (fakeClock_) fakeClock_->advance(dt);
 
+  eventsThisFrame_ = false;
   pollEvents();
   applyScripted(world_->time().time + dt);
+  // The last frame of a run that takes a screenshot is drawn whole: an accelerated renderer
+  // keeps no pixels of frames it did not draw.
+  const bool lastByCount = options_.frames >= 0 && frame_ + 1 >= options_.frames;
+  if (lastByCount && !options_.screenshot.empty()) display_->invalidate();
   try {
     queue_->drain();
     world_->step(dt);
-    display_->draw(*world_);
+    stillFrames_ = display_->draw(*world_) || eventsThisFrame_ ? 0 : stillFrames_ + 1;
     world_->endOfFrame();
   } catch (const std::exception& e) {
     log::error(std::string("frame failed: ") + e.what());
@@ -350,13 +416,26 @@ bool App::runFrame() {
     quitRequested_ = true;  // later calls run no more frames
     return false;
   }
-  if (!options_.headless && display_->software()) {
-    // No vsync to pace us: sleep to about 60 frames a second.
-    const auto spent = Steady::now() - frameStart_;
-    const auto budget = std::chrono::microseconds(16667);
-    if (spent < budget) std::this_thread::sleep_for(budget - spent);
-  }
+  if (!options_.headless) waitForNextFrame();
   return true;
+}
+
+void App::waitForNextFrame() {
+  using Steady = std::chrono::steady_clock;
+  // A frame a sixtieth of a second while anything changes, sooner when something happens, but
+  // never more than twice as often. While nothing has changed for a while, frames come further
+  // apart, up to three in one: what starts by itself (a blink, a timer) starts at most that
+  // much later, quicker than a face's frame, and input is answered at once.
+  const auto frame = std::chrono::microseconds(16667);
+  const auto deadline = frameStart_ + frame * std::clamp(stillFrames_ / 10, 1L, 3L);
+  for (auto now = Steady::now(); now < deadline; now = Steady::now()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) + std::chrono::milliseconds(1);
+    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count())) == 1) {
+      std::this_thread::sleep_until(frameStart_ + frame / 2);
+      return;
+    }
+  }
 }
 
 void App::shutdown() {

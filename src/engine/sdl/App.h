@@ -32,6 +32,7 @@ class Messaging;
 class RandomSource;
 class RealtimeDatabase;
 class RemoteConfigService;
+class RendererProbe;
 class SdlDisplay;
 class Settings;
 class SocialNetwork;
@@ -49,7 +50,8 @@ class App {
   App& operator=(const App&) = delete;
 
   // Starts SDL and every service; false (logged) when the game cannot run at all.
-  bool init();
+  // `starting` runs early, before SDL starts: work to overlap with the start.
+  bool init(const std::function<void()>& starting = {});
   // Frames until the window closes, --frames is reached, a scripted quit, or quit().
   int run();
   // One frame of run()'s loop; false once the app should stop. Lets a test play the app's own
@@ -62,13 +64,19 @@ class App {
   KeyValueStore& store() { return *store_; }
   DataFolder& dataFolder() { return *dataFolder_; }
   const Clock& clock() const { return *clock_; }
+  const SdlDisplay& display() const { return *display_; }
 
  private:
   void registerServices();
+  // The renderer the settings and options ask for; for auto, the look at the accelerated one
+  // starts here.
+  void startRendererChoice();
+  bool drawInSoftware();
   void pollEvents();
   void applyScripted(double now);
   void setPointer(float windowX, float windowY);
   void enterBackground(bool background);
+  void waitForNextFrame();
   void shutdown();
 
   AppOptions options_;
@@ -97,12 +105,17 @@ class App {
   std::unique_ptr<SocialNetwork> social_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SdlDisplay> display_;
+  RendererMode rendererMode_ = RendererMode::Auto;
+  std::unique_ptr<RendererProbe> rendererProbe_;
+  bool noGraphicsDevice_ = false;
   std::optional<InputScript> script_;
   bool sdlStarted_ = false;
   bool quitRequested_ = false;
   bool inBackground_ = false;
   bool shutDown_ = false;
   long frame_ = 0;
+  bool eventsThisFrame_ = false;
+  long stillFrames_ = 0;  // frames in a row that drew nothing and had no input
   std::chrono::steady_clock::time_point frameStart_;
 };
 

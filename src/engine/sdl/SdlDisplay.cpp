@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlDisplay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "core/Log.h"
@@ -8,7 +10,17 @@
 
 namespace zibbo {
 
-std::unique_ptr<SdlDisplay> SdlDisplay::openWindow(bool software) {
+void SdlDisplay::fittedWindowSize(int usableWidth, int usableHeight, int& width, int& height) {
+  width = kWindowWidth;
+  height = kWindowHeight;
+  if (usableWidth <= 0 || usableHeight <= 0 || (kWindowWidth <= usableWidth && kWindowHeight <= usableHeight)) return;
+  const double byHeight = 0.9 * usableHeight;
+  const double byWidth = 0.9 * usableWidth * kWindowHeight / kWindowWidth;
+  height = std::max(16, static_cast<int>(std::lround(std::min(byHeight, byWidth))));
+  width = std::max(9, static_cast<int>(std::lround(height * static_cast<double>(kWindowWidth) / kWindowHeight)));
+}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::openWindow(bool software, bool fitScreen) {
   bool startedVideo = false;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -17,8 +29,16 @@ std::unique_ptr<SdlDisplay> SdlDisplay::openWindow(bool software) {
     }
     startedVideo = true;
   }
-  SDL_Window* window = SDL_CreateWindow("Zibbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                        kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int width = kWindowWidth, height = kWindowHeight;
+  SDL_Rect usable;
+  if (fitScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    fittedWindowSize(usable.w, usable.h, width, height);
+    if (width != kWindowWidth)
+      log::info("the screen shows " + std::to_string(usable.w) + "x" + std::to_string(usable.h) +
+                ": the window opens at " + std::to_string(width) + "x" + std::to_string(height));
+  }
+  SDL_Window* window = SDL_CreateWindow("Zibbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   std::unique_ptr<SdlDisplay> d;
   if (window)
     d = onWindow(window, software);
@@ -45,6 +65,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::onWindow(SDL_Window* window, bool softwa
     if (!r) log::info(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
   }
   const bool usedSoftware = !r;
+  // The window's pixels in plain shared memory: SDL would otherwise put them in a texture of
+  // an OpenGL renderer of its own, which may be a software rasteriser itself.
+  if (!r) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r) {
     log::error(std::string("cannot make a renderer: ") + SDL_GetError());
@@ -77,6 +100,8 @@ bool SdlDisplay::attach(SDL_Renderer* renderer, bool software) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0) log::info(std::string("drawing with the ") + info.name + " renderer");
   backend_ = std::make_unique<SdlRenderBackend>(renderer);
+  next_ = std::make_unique<DrawList>(&backend_->measurer());
+  shown_ = std::make_unique<DrawList>(&backend_->measurer());
   return true;
 }
 
@@ -109,9 +134,55 @@ void SdlDisplay::syncScreenSize(World& world) const {
   in.screenHeight = h;
 }
 
-void SdlDisplay::draw(World& world) { frames_.render(world, *backend_); }
+bool SdlDisplay::draw(World& world) {
+  frames_.render(world, *next_);
+  const auto changes = next_->changesSince(*shown_);
+  if (!drawWhole_ && changes && changes->empty()) {
+    backend_->idleFrame();
+    return false;
+  }
+  // Past about half the target, one whole frame costs less than its pieces.
+  long long changed = 0;
+  if (changes)
+    for (const PixelRect& a : *changes) changed += a.area();
+  const long long all = static_cast<long long>(next_->width()) * next_->height();
+  const bool whole = drawWhole_ || !software_ || !partialFrames_ || !changes || changed * 2 > all;
+  if (whole) {
+    next_->replay(*backend_);
+    presentWhole_ = true;
+  } else {
+    next_->replay(*backend_, *changes);
+    ++partialDrawn_;
+    for (const PixelRect& a : *changes) pendingAreas_.push_back({a.x, a.y, a.width, a.height});
+  }
+  drawWhole_ = false;
+  pending_ = true;
+  std::swap(next_, shown_);
+  return true;
+}
 
-void SdlDisplay::present() { SDL_RenderPresent(renderer_); }
+void SdlDisplay::present() {
+  if (!pending_ && !presentWhole_) return;
+  if (window_ && software_ && !presentWhole_) {
+    // The software renderer draws into the window's own pixels: show the window those that changed.
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, pendingAreas_.data(), static_cast<int>(pendingAreas_.size()));
+  } else {
+    if (!pending_) SDL_RenderFlush(renderer_);
+    SDL_RenderPresent(renderer_);
+  }
+  pending_ = presentWhole_ = false;
+  pendingAreas_.clear();
+  ++presented_;
+}
+
+void SdlDisplay::invalidate(bool presentOnly) {
+  // Without keeping its pixels, an accelerated renderer needs a frame drawn to show one.
+  if (presentOnly && software_)
+    presentWhole_ = true;
+  else
+    drawWhole_ = true;
+}
 
 bool SdlDisplay::readPixels(Image& out) { return backend_->readPixels(out); }
 

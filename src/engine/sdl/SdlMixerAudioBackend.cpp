@@ -30,7 +30,9 @@ std::unique_ptr<AudioBackend> SdlMixerAudioBackend::open() {
     log::warning(std::string("sound off, no audio device: ") + SDL_GetError());
     return std::make_unique<SilentAudioBackend>();
   }
-  if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  // Exactly the clips' own format: SDL converts for the device on the way out, so that no clip
+  // is held a second time at another rate.
+  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
     log::warning(std::string("sound off, the mixer did not open: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return std::make_unique<SilentAudioBackend>();
@@ -68,8 +70,8 @@ AudioVoice SdlMixerAudioBackend::play(const std::shared_ptr<const AudioClip>& cl
     const std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format_) / 8 * deviceChannels_);
     const double frames = std::floor(startAt * frequency_);
     const std::size_t offset = static_cast<std::size_t>(frames) * frameBytes;
-    if (!(frames >= 0.0) || offset >= converted->pcm.size()) return 0;
-    tail = Mix_QuickLoad_RAW(converted->pcm.data() + offset, static_cast<Uint32>(converted->pcm.size() - offset));
+    if (!(frames >= 0.0) || offset >= converted->size) return 0;
+    tail = Mix_QuickLoad_RAW(converted->data + offset, static_cast<Uint32>(converted->size - offset));
     if (!tail) return 0;
     chunk = tail;
   }
@@ -153,9 +155,13 @@ SdlMixerAudioBackend::Converted* SdlMixerAudioBackend::convert(const std::shared
   auto converted = std::make_unique<Converted>();
   converted->clip = clip;
   const std::size_t bytes = clip->samples().size() * sizeof(std::int16_t);
-  converted->pcm.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-  std::memcpy(converted->pcm.data(), clip->samples().data(), bytes);
-  if (needed > 0) {
+  if (needed == 0) {
+    // Already the device's format (the stereo music): played from the clip's own samples.
+    converted->data = reinterpret_cast<std::uint8_t*>(const_cast<std::int16_t*>(clip->samples().data()));
+    converted->size = bytes;
+  } else {
+    converted->pcm.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(converted->pcm.data(), clip->samples().data(), bytes);
     cvt.buf = converted->pcm.data();
     cvt.len = static_cast<int>(bytes);
     if (SDL_ConvertAudio(&cvt) != 0) {
@@ -163,10 +169,10 @@ SdlMixerAudioBackend::Converted* SdlMixerAudioBackend::convert(const std::shared
       return nullptr;
     }
     converted->pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
-  } else {
-    converted->pcm.resize(bytes);
+    converted->data = converted->pcm.data();
+    converted->size = converted->pcm.size();
   }
-  converted->chunk = Mix_QuickLoad_RAW(converted->pcm.data(), static_cast<Uint32>(converted->pcm.size()));
+  converted->chunk = Mix_QuickLoad_RAW(converted->data, static_cast<Uint32>(converted->size));
   if (!converted->chunk) {
     log::warning("sound clip " + clip->name() + " cannot be loaded: " + Mix_GetError());
     return nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL_mixer: each voice on a mixer channel (more channels are allocated when
-// all are busy), the music looping on a channel of its own. Clips are converted once to the
-// device's format and kept for the backend's life.
+// all are busy), the music looping on a channel of its own. The mixer runs in the clips' own
+// rate and 16-bit stereo; a clip in another format is converted once and kept for the
+// backend's life, one already in it plays from its own samples.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,7 +44,9 @@ class SdlMixerAudioBackend : public AudioBackend {
 
   struct Converted {
     std::shared_ptr<const AudioClip> clip;  // keeps the key's address from being reused
-    std::vector<std::uint8_t> pcm;          // device format; the chunk points into it
+    std::vector<std::uint8_t> pcm;          // device format, unless the clip's own samples are
+    std::uint8_t* data = nullptr;           // what the chunk plays: pcm, or the clip's samples
+    std::size_t size = 0;
     Mix_Chunk* chunk = nullptr;
   };
   struct Channel {

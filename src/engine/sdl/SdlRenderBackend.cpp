@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <thread>
 
 #include "core/Log.h"
+#include "engine/DrawList.h"
 #include "engine/Sprite.h"
 
 namespace zibbo {
@@ -19,6 +21,11 @@ constexpr std::size_t kMaxTextTextures = 1024;
 // Stretched copies, up to about a screenful, dropped like text when not drawn.
 constexpr int kMaxStretchedArea = 1024 * 1024;
 constexpr std::uint64_t kStretchedKeepFrames = 120;
+// Pictures upload through a buffer of about this many bytes; into the software renderer's
+// textures, a large one on up to this many threads, each for at least this many pixels.
+constexpr int kUploadBandBytes = 256 * 1024;
+constexpr int kUploadThreads = 4;
+constexpr int kPixelsPerUploadThread = 256 * 1024;
 
 std::uint8_t byte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
 
@@ -53,43 +60,102 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [key, t] : stretched_)
     if (t.texture) SDL_DestroyTexture(t.texture);
+  if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
-void SdlRenderBackend::beginFrame(int /*width*/, int /*height*/) {
+void SdlRenderBackend::clipTo(const PixelRect& r) {
+  const SDL_Rect c{r.x, r.y, r.width, r.height};
+  if (sdlClipped_ && c.x == sdlClip_.x && c.y == sdlClip_.y && c.w == sdlClip_.w && c.h == sdlClip_.h) return;
+  SDL_RenderSetClipRect(renderer_, &c);
+  sdlClip_ = c;
+  sdlClipped_ = true;
+}
+
+bool SdlRenderBackend::reaches(const PixelRect& bounds) const {
+  if (clip_.empty()) return false;
+  if (!partial_) return true;
+  const PixelRect b = bounds.intersect(clip_);
+  return std::any_of(areas_.begin(), areas_.end(), [&](const PixelRect& a) { return a.overlaps(b); });
+}
+
+template <typename Draw>
+void SdlRenderBackend::inAreas(const PixelRect& bounds, Draw&& draw) {
+  // An empty clip would switch clipping off in SDL: a call clipped to nothing is not made.
+  if (clip_.empty()) return;
+  if (!partial_) {
+    clipTo(clip_);
+    draw();
+    return;
+  }
+  for (const PixelRect& a : areas_) {
+    const PixelRect c = clip_.intersect(a);
+    if (c.empty() || !c.overlaps(bounds)) continue;
+    clipTo(c);
+    draw();
+  }
+}
+
+void SdlRenderBackend::beginFrame(int width, int height) {
   ++frame_;
+  partial_ = false;
+  blackPending_ = false;
+  areas_.clear();
+  viewport_ = clip_ = {0, 0, width, height};
   SDL_RenderSetClipRect(renderer_, nullptr);
+  sdlClipped_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderBackend::beginPartialFrame(int width, int height, std::span<const PixelRect> areas) {
+  ++frame_;
+  partial_ = true;
+  const PixelRect target{0, 0, width, height};
+  areas_.clear();
+  for (const PixelRect& a : areas)
+    if (!a.intersect(target).empty()) areas_.push_back(a.intersect(target));
+  viewport_ = clip_ = target;
+  // The black the frame starts from, unless a camera clears over all of it first.
+  blackPending_ = true;
+}
+
+void SdlRenderBackend::fillBlack() {
+  if (!blackPending_) return;
+  blackPending_ = false;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  for (const PixelRect& a : areas_) {
+    clipTo(a);
+    const SDL_Rect r{a.x, a.y, a.width, a.height};
+    SDL_RenderFillRect(renderer_, &r);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderBackend::beginCamera(const CameraPass& pass) {
-  const SDL_Rect r{pass.x, pass.y, pass.width, pass.height};
-  viewport_ = r;
-  SDL_RenderSetClipRect(renderer_, &r);
+  const PixelRect viewport{pass.x, pass.y, pass.width, pass.height};
+  if (blackPending_ && pass.clear &&
+      std::all_of(areas_.begin(), areas_.end(), [&](const PixelRect& a) { return viewport.intersect(a) == a; }))
+    blackPending_ = false;
+  fillBlack();
+  viewport_ = clip_ = viewport;
   if (pass.clear) {
     const SDL_Color c = sdlColor(pass.background);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_RenderFillRect(renderer_, &r);
+    // Only what the clip lets through: the software renderer fills what it is given.
+    inAreas(viewport_, [&] {
+      const PixelRect part = viewport_.intersect({sdlClip_.x, sdlClip_.y, sdlClip_.w, sdlClip_.h});
+      const SDL_Rect fill{part.x, part.y, part.width, part.height};
+      SDL_RenderFillRect(renderer_, &fill);
+    });
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
 }
 
-void SdlRenderBackend::setClip(const Rect* targetRect) {
-  if (!targetRect) {
-    SDL_RenderSetClipRect(renderer_, &viewport_);
-    return;
-  }
-  const int x0 = std::max(viewport_.x, static_cast<int>(std::lround(targetRect->x)));
-  const int y0 = std::max(viewport_.y, static_cast<int>(std::lround(targetRect->y)));
-  const int x1 = std::min(viewport_.x + viewport_.w, static_cast<int>(std::lround(targetRect->xMax())));
-  const int y1 = std::min(viewport_.y + viewport_.h, static_cast<int>(std::lround(targetRect->yMax())));
-  // An empty rectangle would switch clipping off in SDL; one pixel off-target clips everything.
-  const SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-1, -1, 1, 1};
-  SDL_RenderSetClipRect(renderer_, &r);
-}
+void SdlRenderBackend::setClip(const Rect* targetRect) { clip_ = DrawList::clipFor(viewport_, targetRect); }
 
 const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::shared_ptr<const Image>& image) {
   auto it = images_.find(image.get());
@@ -98,29 +164,85 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
   if (it != images_.end()) {
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     images_.erase(it);
-    for (auto s = stretched_.begin(); s != stretched_.end();) {
-      if (s->first.image == image.get()) {
-        if (s->second.texture) SDL_DestroyTexture(s->second.texture);
-        s = stretched_.erase(s);
-      } else {
-        ++s;
-      }
-    }
-    std::erase_if(opaqueRects_, [&](const auto& entry) { return entry.first.image == image.get(); });
+    forgetImage(image.get());
   }
   ImageTexture entry;
   entry.image = image;
-  entry.texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+  if (!image->hasPixels()) {
+    log::error("a picture of " + std::to_string(image->width) + "x" + std::to_string(image->height) +
+               " has no pixels left to upload");
+    return &images_.emplace(image.get(), std::move(entry)).first->second;
+  }
+  // The software renderer's textures are plain memory: the pixels are converted straight into them.
+  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, image->width,
+                                    image->height);
   if (entry.texture) {
-    const int pitch = image->width * 4;
-    convert_.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(image->height));
-    SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, image->rgba.data(), pitch,
-                      SDL_PIXELFORMAT_ARGB8888, convert_.data(), pitch);
-    SDL_UpdateTexture(entry.texture, nullptr, convert_.data(), pitch);
+    const int w = image->width, h = image->height;
+    if (releasePixels_) {
+      // What is left to know of the pixels: which blocks of them let nothing through.
+      entry.blocksWide = (w + kBlock - 1) / kBlock;
+      entry.opaqueBlocks.assign(static_cast<std::size_t>(entry.blocksWide) * ((h + kBlock - 1) / kBlock), 1);
+    }
+    // Converts rows [y0, y0 + rows) to `to`; gives every alpha of them and-ed.
+    const auto convert = [&](int y0, int rows, std::uint8_t* to, int pitch) {
+      std::uint8_t alphas = 255;
+      for (int y = y0; y < y0 + rows; ++y) {
+        const std::uint8_t* from = image->pixel(0, y);
+        auto* out = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y - y0) * pitch);
+        std::uint8_t row = 255;
+        for (int x = 0; x < w; ++x) {
+          const std::uint8_t* p = from + x * 4;
+          out[x] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                   static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+          row &= p[3];
+        }
+        alphas &= row;
+        if (row == 255 || entry.opaqueBlocks.empty()) continue;
+        std::uint8_t* blocks = entry.opaqueBlocks.data() + static_cast<std::size_t>((y / kBlock) * entry.blocksWide);
+        for (int bx = 0, x = 0; bx < entry.blocksWide; ++bx) {
+          std::uint8_t block = 255;
+          for (const int end = std::min(w, x + kBlock); x < end; ++x) block &= from[x * 4 + 3];
+          if (block != 255) blocks[bx] = 0;
+        }
+      }
+      return alphas;
+    };
+    std::uint8_t alphas = 255;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (software_ && SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) == 0) {
+      // A large picture converts on a few threads at once, in bands of whole opacity blocks.
+      auto* to = static_cast<std::uint8_t*>(pixels);
+      const int bands = std::clamp(w * h / kPixelsPerUploadThread, 1, kUploadThreads);
+      const int rowsPerBand = std::max(kBlock, (h / bands + kBlock - 1) / kBlock * kBlock);
+      std::vector<std::uint8_t> bandAlphas(static_cast<std::size_t>(bands), 255);
+      std::vector<std::thread> helpers;
+      for (int b = 1; b < bands; ++b)
+        if (const int y0 = b * rowsPerBand; y0 < h)
+          helpers.emplace_back([&, b, y0] {
+            bandAlphas[static_cast<std::size_t>(b)] =
+                convert(y0, std::min(rowsPerBand, h - y0), to + static_cast<std::ptrdiff_t>(y0) * pitch, pitch);
+          });
+      bandAlphas[0] = convert(0, std::min(rowsPerBand, h), to, pitch);
+      for (std::thread& t : helpers) t.join();
+      for (std::uint8_t a : bandAlphas) alphas &= a;
+      SDL_UnlockTexture(entry.texture);
+    } else {
+      // A band of rows at a time: no second copy of a large picture, even for a moment.
+      pitch = w * 4;
+      const int band = std::max(1, kUploadBandBytes / pitch);
+      convert_.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(std::min(band, h)));
+      for (int y = 0; y < h; y += band) {
+        const int rows = std::min(band, h - y);
+        alphas &= convert(y, rows, convert_.data(), pitch);
+        const SDL_Rect r{0, y, w, rows};
+        SDL_UpdateTexture(entry.texture, &r, convert_.data(), pitch);
+      }
+    }
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-    entry.opaque = true;
-    for (std::size_t i = 3; i < image->rgba.size() && entry.opaque; i += 4) entry.opaque = image->rgba[i] == 255;
+    entry.opaque = alphas == 255;
+    if (releasePixels_) image->releasePixels();
   } else {
     log::error(std::string("cannot upload a picture of ") + std::to_string(image->width) + "x" +
                std::to_string(image->height) + ": " + SDL_GetError());
@@ -128,79 +250,130 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
   return &images_.emplace(image.get(), std::move(entry)).first->second;
 }
 
-bool SdlRenderBackend::opaqueRect(const Sprite& sprite) {
+bool SdlRenderBackend::opaqueRect(const Sprite& sprite, const ImageTexture& texture) {
+  if (sprite.opaque()) return true;
   const StretchKey key{sprite.image().get(), sprite.x(), sprite.y(), sprite.width(), sprite.height(), 0, 0};
   auto [it, fresh] = opaqueRects_.try_emplace(key, false);
   if (fresh) {
     const Image& image = *sprite.image();
     bool opaque = sprite.width() > 0 && sprite.height() > 0;
-    for (int y = sprite.y(); y < sprite.y() + sprite.height() && opaque; ++y)
-      for (int x = sprite.x(); x < sprite.x() + sprite.width() && opaque; ++x) opaque = image.pixel(x, y)[3] == 255;
+    if (image.hasPixels()) {
+      for (int y = sprite.y(); y < sprite.y() + sprite.height() && opaque; ++y)
+        for (int x = sprite.x(); x < sprite.x() + sprite.width() && opaque; ++x) opaque = image.pixel(x, y)[3] == 255;
+    } else if (!texture.opaqueBlocks.empty()) {
+      // Every block it reaches must be opaque; one reaching past its edge may say no when it is.
+      for (int by = sprite.y() / kBlock; by <= (sprite.y() + sprite.height() - 1) / kBlock && opaque; ++by)
+        for (int bx = sprite.x() / kBlock; bx <= (sprite.x() + sprite.width() - 1) / kBlock && opaque; ++bx)
+          opaque = texture.opaqueBlocks[static_cast<std::size_t>(by * texture.blocksWide + bx)];
+    } else {
+      opaque = false;
+    }
     it->second = opaque;
   }
   return it->second;
 }
 
-SDL_Texture* SdlRenderBackend::stretched(const Sprite& sprite, int width, int height) {
+bool SdlRenderBackend::stretchInto(SDL_Texture* target, const Sprite& sprite, SDL_Texture* texture, int width,
+                                   int height) {
+  // Straight through, no blending: the picture's own pixels, filtered to the new size.
+  const SDL_Rect from{sprite.x(), sprite.y(), sprite.width(), sprite.height()};
+  const SDL_Rect to{0, 0, width, height};
+  if (SDL_SetRenderTarget(renderer_, target) != 0) return false;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  const bool copied = SDL_RenderCopy(renderer_, texture, &from, &to) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return copied;
+}
+
+SDL_Texture* SdlRenderBackend::stretched(const Sprite& sprite, SDL_Texture* texture, int width, int height) {
   const StretchKey key{sprite.image().get(), sprite.x(), sprite.y(), sprite.width(), sprite.height(), width, height};
   auto [it, fresh] = stretched_.try_emplace(key);
   Stretched& entry = it->second;
-  const std::uint64_t previous = entry.lastUsed;
-  entry.lastUsed = frame_;
-  // A size not drawn in the frame before may be a scale animation passing through.
-  if (entry.texture || fresh || previous + 1 < frame_) return entry.texture;
-
-  const Image& image = *sprite.image();
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sprite.width(), sprite.height(), 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (src && dst) {
-    SDL_ConvertPixels(sprite.width(), sprite.height(), SDL_PIXELFORMAT_RGBA32, image.pixel(sprite.x(), sprite.y()),
-                      image.width * 4, SDL_PIXELFORMAT_ARGB8888, src->pixels, src->pitch);
-    if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0) {
-      entry.texture = SDL_CreateTextureFromSurface(renderer_, dst);
-      if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    }
+  if (entry.lastUsed != frame_) {
+    entry.usedBefore = fresh ? 0 : entry.lastUsed;
+    entry.lastUsed = frame_;
   }
-  if (src) SDL_FreeSurface(src);
-  if (dst) SDL_FreeSurface(dst);
+  // A size not drawn in the frame before may be a scale animation passing through.
+  if (entry.texture || entry.usedBefore == 0 || entry.usedBefore + 1 < frame_ || width * height > kMaxStretchedArea)
+    return entry.texture;
+  entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (entry.texture && !stretchInto(entry.texture, sprite, texture, width, height)) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+  }
   return entry.texture;
 }
 
+SDL_Texture* SdlRenderBackend::stretchOnce(const Sprite& sprite, SDL_Texture* texture, int width, int height) {
+  if (!scratch_ || scratchWidth_ < width || scratchHeight_ < height) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchWidth_ = std::max(width, scratchWidth_);
+    scratchHeight_ = std::max(height, scratchHeight_);
+    scratch_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchWidth_, scratchHeight_);
+    if (!scratch_) {
+      scratchWidth_ = scratchHeight_ = 0;
+      return nullptr;
+    }
+  }
+  return stretchInto(scratch_, sprite, texture, width, height) ? scratch_ : nullptr;
+}
+
 void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
+  fillBlack();
   if (!d.sprite || !d.sprite->valid()) return;
+  const auto& [tl, tr, br, bl] = d.corners;
+  PixelRect bounds;
+  {
+    const float x0 = std::min({tl.x, tr.x, br.x, bl.x}), x1 = std::max({tl.x, tr.x, br.x, bl.x});
+    const float y0 = std::min({tl.y, tr.y, br.y, bl.y}), y1 = std::max({tl.y, tr.y, br.y, bl.y});
+    bounds = {static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+              static_cast<int>(std::ceil(x1 - x0)) + 5, static_cast<int>(std::ceil(y1 - y0)) + 5};
+  }
+  // Outside every area of a partial frame there is nothing to do (a picture new to the frame
+  // is always inside one: it is a change).
+  if (partial_ && !reaches(bounds)) return;
   const ImageTexture* entry = imageTexture(d.sprite->image());
   if (!entry || !entry->texture) return;
   SDL_Texture* texture = entry->texture;
   const Sprite& s = *d.sprite;
-  const auto& [tl, tr, br, bl] = d.corners;
   const SDL_Color tint = sdlColor(d.tint);
   // Blending costs most of a software frame; an opaque picture drawn opaque can do without.
-  const bool blend = tint.a != 255 || !(entry->opaque || opaqueRect(*d.sprite));
-  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  const bool blend = tint.a != 255 || !(entry->opaque || opaqueRect(*d.sprite, *entry));
 
   const bool axisAligned = near(tl.y, tr.y) && near(bl.y, br.y) && near(tl.x, bl.x) && near(tr.x, br.x);
   if (axisAligned) {
     const SDL_Rect src{s.x(), s.y(), s.width(), s.height()};
     const SDL_FRect dst{std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
     const int flip = (tr.x < tl.x ? SDL_FLIP_HORIZONTAL : 0) | (bl.y < tl.y ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
     // Whole pixels as the software renderer takes them, so a copy lands where the original would.
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     const bool stretching = w != s.width() || h != s.height();
-    if (software_ && flip == 0 && stretching && w > 0 && h > 0 && w * h <= kMaxStretchedArea)
-      if (SDL_Texture* copy = stretched(s, w, h)) {
+    if (software_ && flip == 0 && stretching && w > 0 && h > 0) {
+      SDL_Texture* copy = stretched(s, texture, w, h);
+      if (!copy && reaches(bounds)) copy = stretchOnce(s, texture, w, h);
+      if (copy) {
         SDL_SetTextureBlendMode(copy, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(copy, tint.a);
+        const SDL_Rect from{0, 0, w, h};
         const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
-        SDL_RenderCopy(renderer_, copy, nullptr, &at);
+        inAreas(bounds, [&] { SDL_RenderCopy(renderer_, copy, &from, &at); });
         return;
       }
+      if (!reaches(bounds)) return;
+    }
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
     if (flip == 0)
-      SDL_RenderCopyF(renderer_, texture, &src, &dst);
+      inAreas(bounds, [&] { SDL_RenderCopyF(renderer_, texture, &src, &dst); });
     else
-      SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      inAreas(bounds, [&] {
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      });
     return;
   }
   const Image& image = *s.image();
@@ -213,20 +386,33 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
                            {{br.x, br.y}, tint, {u1, v1}},
                            {{bl.x, bl.y}, tint, {u0, v1}}};
   static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
-  SDL_RenderGeometry(renderer_, texture, v, 4, quad, 6);
+  inAreas(bounds, [&] { SDL_RenderGeometry(renderer_, texture, v, 4, quad, 6); });
 }
 
 void SdlRenderBackend::drawLine(const LineDraw& d) {
+  fillBlack();
   mesh_.clear();
   indices_.clear();
   LineMesh::build(d, 1.0f, mesh_, indices_);
   if (indices_.empty()) return;
   vertices_.clear();
-  for (const MeshVertex& m : mesh_) vertices_.push_back({{m.position.x, m.position.y}, sdlColor(m.color), {0, 0}});
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  float x0 = mesh_[0].position.x, x1 = x0, y0 = mesh_[0].position.y, y1 = y0;
+  for (const MeshVertex& m : mesh_) {
+    vertices_.push_back({{m.position.x, m.position.y}, sdlColor(m.color), {0, 0}});
+    x0 = std::min(x0, m.position.x);
+    x1 = std::max(x1, m.position.x);
+    y0 = std::min(y0, m.position.y);
+    y1 = std::max(y1, m.position.y);
+  }
+  const PixelRect bounds{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                         static_cast<int>(std::ceil(x1 - x0)) + 5, static_cast<int>(std::ceil(y1 - y0)) + 5};
+  inAreas(bounds, [&] {
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+  });
 }
 
 const SdlRenderBackend::TextTexture* SdlRenderBackend::textTexture(const TextDraw& d, int pixelSize) {
@@ -237,9 +423,13 @@ const SdlRenderBackend::TextTexture* SdlRenderBackend::textTexture(const TextDra
   key_ += d.bold ? 'b' : 'r';
   key_ += std::to_string(pixelSize);
   if (software_) {
-    char colour[8];
-    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", baked.r, baked.g, baked.b);
-    key_ += colour;
+    // "#rrggbb", written out: this runs for every piece of text of every frame drawn.
+    static constexpr char kHex[] = "0123456789abcdef";
+    key_ += '#';
+    for (const std::uint8_t v : {baked.r, baked.g, baked.b}) {
+      key_ += kHex[v >> 4];
+      key_ += kHex[v & 15];
+    }
   }
   key_ += ':';
   key_.append(d.text);
@@ -272,6 +462,7 @@ const SdlRenderBackend::TextTexture* SdlRenderBackend::textTexture(const TextDra
 }
 
 void SdlRenderBackend::drawText(const TextDraw& d) {
+  fillBlack();
   if (d.text.empty() || d.color.a <= 0.0f) return;
   const int pixelSize = SdlFontCache::pixelSizeFor(d.pixelSize);
   const TextTexture* t = textTexture(d, pixelSize);
@@ -283,19 +474,31 @@ void SdlRenderBackend::drawText(const TextDraw& d) {
     SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t->texture, c.a);
   const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+  // The texture's box and the underline below it; turned text anywhere within its reach.
+  const float reach = near(d.rotation, 0.0f) ? 0.0f : std::sqrt(w * w + h * h);
+  const float below = static_cast<float>(pixelSize) * 0.25f + 2.0f;
+  const PixelRect bounds =
+      near(d.rotation, 0.0f)
+          ? PixelRect{static_cast<int>(std::floor(d.position.x)) - 2, static_cast<int>(std::floor(d.position.y)) - 2,
+                      static_cast<int>(std::ceil(w)) + 5, static_cast<int>(std::ceil(h + below)) + 5}
+          : PixelRect{static_cast<int>(std::floor(d.position.x - reach - below)) - 2,
+                      static_cast<int>(std::floor(d.position.y - reach - below)) - 2,
+                      static_cast<int>(std::ceil(2 * (reach + below))) + 5,
+                      static_cast<int>(std::ceil(2 * (reach + below))) + 5};
   if (near(d.rotation, 0.0f)) {
     // Whole pixels keep the glyphs as sharp as they were rendered.
     const SDL_FRect dst{std::round(d.position.x), std::round(d.position.y), w, h};
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    inAreas(bounds, [&] { SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst); });
   } else {
     const SDL_FRect dst{d.position.x, d.position.y, w, h};
     const SDL_FPoint pivot{0, 0};
-    SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -d.rotation, &pivot, SDL_FLIP_NONE);
+    inAreas(bounds,
+            [&] { SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -d.rotation, &pivot, SDL_FLIP_NONE); });
   }
-  if (d.underline) drawUnderline(d, pixelSize, w);
+  if (d.underline) drawUnderline(d, pixelSize, w, bounds);
 }
 
-void SdlRenderBackend::drawUnderline(const TextDraw& d, int pixelSize, float width) {
+void SdlRenderBackend::drawUnderline(const TextDraw& d, int pixelSize, float width, const PixelRect& bounds) {
   const float thickness = std::max(1.0f, std::round(static_cast<float>(pixelSize) / 14.0f));
   const float below = fonts_.ascent(static_cast<float>(pixelSize), d.bold) + thickness;
   const float radians = d.rotation * std::numbers::pi_v<float> / 180.0f;
@@ -310,12 +513,40 @@ void SdlRenderBackend::drawUnderline(const TextDraw& d, int pixelSize, float wid
                            {{b.x + down.x * thickness, b.y + down.y * thickness}, c, {0, 0}},
                            {{a.x + down.x * thickness, a.y + down.y * thickness}, c, {0, 0}}};
   static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, nullptr, v, 4, quad, 6);
+  inAreas(bounds, [&] { SDL_RenderGeometry(renderer_, nullptr, v, 4, quad, 6); });
 }
 
 void SdlRenderBackend::endFrame() {
+  fillBlack();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  sdlClipped_ = false;
+  partial_ = false;
   if (frame_ % kSweepEvery == 0) sweep();
+}
+
+void SdlRenderBackend::idleFrame() {
+  if (++idleFrames_ % kSweepEvery != 0) return;
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (it->second.image.expired()) {
+      forgetImage(it->first);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderBackend::forgetImage(const Image* image) {
+  for (auto s = stretched_.begin(); s != stretched_.end();) {
+    if (s->first.image == image) {
+      if (s->second.texture) SDL_DestroyTexture(s->second.texture);
+      s = stretched_.erase(s);
+    } else {
+      ++s;
+    }
+  }
+  std::erase_if(opaqueRects_, [&](const auto& entry) { return entry.first.image == image; });
 }
 
 void SdlRenderBackend::sweep() {
@@ -339,6 +570,8 @@ void SdlRenderBackend::sweep() {
   }
   for (auto it = images_.begin(); it != images_.end();) {
     if (it->second.image.expired()) {
+      // A new picture may come at its address: nothing of this one may stay.
+      std::erase_if(opaqueRects_, [&](const auto& entry) { return entry.first.image == it->first; });
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = images_.erase(it);
     } else {
@@ -351,6 +584,7 @@ bool SdlRenderBackend::readPixels(Image& out) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  sdlClipped_ = false;
   Image image(w, h);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
     log::error(std::string("cannot read the frame: ") + SDL_GetError());

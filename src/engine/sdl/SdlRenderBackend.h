@@ -3,7 +3,9 @@
 // kept while the image lives; text renders once per piece, size and weight, and is dropped
 // when it has not been drawn for a while. The software renderer also keeps stretched copies of
 // sprites drawn at the same size frame after frame, since stretching while blending is most of
-// its work.
+// its work; a sprite whose size keeps changing is stretched the same way each time, so a
+// frame's pixels never depend on which it was. A partial frame draws each call only inside the
+// areas it reaches.
 #include <SDL.h>
 
 #include <cstdint>
@@ -27,6 +29,7 @@ class SdlRenderBackend : public RenderBackend {
   SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
   void beginFrame(int width, int height) override;
+  void beginPartialFrame(int width, int height, std::span<const PixelRect> areas) override;
   void beginCamera(const CameraPass& pass) override;
   void drawSprite(const SpriteDraw& draw) override;
   void drawLine(const LineDraw& draw) override;
@@ -34,9 +37,14 @@ class SdlRenderBackend : public RenderBackend {
   void setClip(const Rect* targetRect) override;
   void endFrame() override;
   const TextMeasurer& measurer() const override { return fonts_; }
+  // A frame with nothing to draw: textures of pictures nobody holds still go, now and then.
+  void idleFrame();
   bool readPixels(Image& out) override;
 
   SdlFontCache& fonts() { return fonts_; }
+  // Whether an image gives up its pixels once it is a texture (the game's own renderer does;
+  // tests that read pictures after drawing them do not).
+  void setReleaseUploadedPixels(bool release) { releasePixels_ = release; }
   std::size_t imageTextureCount() const { return images_.size(); }
   std::size_t textTextureCount() const { return texts_.size(); }
   std::size_t stretchedCount() const;
@@ -46,10 +54,16 @@ class SdlRenderBackend : public RenderBackend {
     std::weak_ptr<const Image> image;
     SDL_Texture* texture = nullptr;  // none when the upload failed
     bool opaque = false;             // no pixel lets anything through: needs no blending
+    // Once the image's pixels are released: for each block of kBlock x kBlock pixels, rows
+    // first, whether it is opaque.
+    std::vector<std::uint8_t> opaqueBlocks;
+    int blocksWide = 0;
   };
+  static constexpr int kBlock = 4;
   struct Stretched {
     SDL_Texture* texture = nullptr;  // none until the size has held for two frames
     std::uint64_t lastUsed = 0;
+    std::uint64_t usedBefore = 0;  // the frame it was drawn in before `lastUsed`
   };
   struct StretchKey {
     const Image* image;
@@ -68,21 +82,44 @@ class SdlRenderBackend : public RenderBackend {
 
   const ImageTexture* imageTexture(const std::shared_ptr<const Image>& image);
   // Whether the sprite's own rectangle is opaque, though its atlas may not be.
-  bool opaqueRect(const Sprite& sprite);
-  SDL_Texture* stretched(const Sprite& sprite, int width, int height);
+  bool opaqueRect(const Sprite& sprite, const ImageTexture& texture);
+  // A kept copy at that size, once the size has held for two frames; else none.
+  SDL_Texture* stretched(const Sprite& sprite, SDL_Texture* texture, int width, int height);
+  // Stretches into the top-left corner of a scratch picture, for this draw only.
+  SDL_Texture* stretchOnce(const Sprite& sprite, SDL_Texture* texture, int width, int height);
+  bool stretchInto(SDL_Texture* target, const Sprite& sprite, SDL_Texture* texture, int width, int height);
+  // Runs `draw` with SDL clipping to the clip, once, or once for each area of a partial frame
+  // that the call reaches.
+  template <typename Draw>
+  void inAreas(const PixelRect& bounds, Draw&& draw);
+  bool reaches(const PixelRect& bounds) const;
+  void clipTo(const PixelRect& r);
+  void fillBlack();
   const TextTexture* textTexture(const TextDraw& draw, int pixelSize);
-  void drawUnderline(const TextDraw& draw, int pixelSize, float width);
+  void drawUnderline(const TextDraw& draw, int pixelSize, float width, const PixelRect& bounds);
   void sweep();
+  // Drops what was kept of a picture that is gone.
+  void forgetImage(const Image* image);
 
   SDL_Renderer* renderer_;
-  SDL_Rect viewport_{0, 0, 0, 0};  // of the camera pass
+  PixelRect viewport_;  // of the camera pass
+  PixelRect clip_;      // within it
+  bool partial_ = false;
+  bool blackPending_ = false;  // a partial frame's areas still to be cleared to black
+  std::vector<PixelRect> areas_;
+  SDL_Rect sdlClip_{0, 0, 0, 0};  // what SDL clips to now
+  bool sdlClipped_ = false;
+  SDL_Texture* scratch_ = nullptr;
+  int scratchWidth_ = 0, scratchHeight_ = 0;
   SdlFontCache fonts_;
   std::unordered_map<const Image*, ImageTexture> images_;
   std::unordered_map<std::string, TextTexture> texts_;
   std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
   std::unordered_map<StretchKey, bool, StretchHash> opaqueRects_;
   bool software_ = false;
+  bool releasePixels_ = false;
   std::uint64_t frame_ = 0;
+  std::uint64_t idleFrames_ = 0;
   std::string key_;
   std::vector<MeshVertex> mesh_;
   std::vector<int> indices_;

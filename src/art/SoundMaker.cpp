@@ -1,0 +1,92 @@
+#include "art/SoundMaker.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "art/SoundLibrary.h"
+#include "core/Log.h"
+#include "engine/AudioClipRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace zibbo {
+
+SoundMaker& SoundMaker::start(World& world, AudioClipRegistry& registry) {
+  GameObject& object = world.persistentScene().CreateObject(kObjectName);
+  auto& maker = object.AddComponent<SoundMaker>();
+  maker.registry_ = &registry;
+  std::vector<std::string> music;
+  for (const SoundLibrary::Track& t : SoundLibrary::musicTracks()) music.push_back(t.clip);
+  for (const SoundLibrary::Clip& c : SoundLibrary::clips()) {
+    auto promised = registry.promise(c.name, c.channels);
+    if (std::find(music.begin(), music.end(), c.name) != music.end())
+      maker.onRequest_.push_back(std::move(promised));
+    else
+      maker.toMake_.push_back(c.name);
+  }
+  maker.asked_ = maker.toMake_.size();
+  maker.worker_ = std::jthread([&maker](std::stop_token stop) { maker.work(stop); });
+  return maker;
+}
+
+void SoundMaker::work(std::stop_token stop) {
+  for (std::size_t next = 0;; ++next) {
+    std::string name;
+    {
+      std::unique_lock lock(mutex_);
+      if (!wake_.wait(lock, stop, [&] { return next < toMake_.size(); })) return;
+      name = toMake_[next];
+    }
+    AudioClip clip = AudioClip(name, {});
+    try {
+      clip = SoundLibrary::make(name);
+    } catch (const std::exception& e) {
+      log::error("sound: " + name + " could not be made (" + e.what() + "); it stays silent");
+    }
+    std::lock_guard lock(mutex_);
+    made_.push_back(std::move(clip));
+  }
+}
+
+bool SoundMaker::idle() const {
+  std::lock_guard lock(mutex_);
+  return filled_ == asked_;
+}
+
+void SoundMaker::Update() {
+  std::vector<AudioClip> made;
+  {
+    std::lock_guard lock(mutex_);
+    made.swap(made_);
+    // Tracks something plays, once the first frame is out: their making never delays it.
+    if (world().time().frameCount > 1) {
+      for (auto it = onRequest_.begin(); it != onRequest_.end();) {
+        if (!(*it)->isWanted()) {
+          ++it;
+          continue;
+        }
+        toMake_.push_back((*it)->name());
+        ++asked_;
+        it = onRequest_.erase(it);
+      }
+    }
+  }
+  wake_.notify_one();
+  for (AudioClip& clip : made) {
+    registry_->add(std::move(clip));
+    ++filled_;
+  }
+}
+
+void SoundMaker::stop() {
+  if (worker_.joinable()) {
+    worker_.request_stop();
+    worker_.join();
+  }
+}
+
+void SoundMaker::OnDestroy() { stop(); }
+
+SoundMaker::~SoundMaker() { stop(); }
+
+}  // namespace zibbo
