@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -112,6 +113,53 @@ TEST(AppLoop, SafeAreaInsetsBecomeARectFromTheBottomLeft) {
   app.run();
   const Rect r = app.world().input().safeArea;
   EXPECT_EQ(r, (Rect{10, 34, 540 - 30, 960 - 78}));
+}
+
+// A quick click presses and releases between two frames: the frame sees the press, the next one
+// the release, so a tap is never lost. Events behind the release keep their order.
+TEST(AppLoop, AClickWithinOneFrameIsAPressThenARelease) {
+  test::TempDir dir;
+  std::vector<PointerLog::Entry> log;
+  bool quit = false, paused = false;
+  App app(headless(dir));
+  ASSERT_TRUE(app.init());
+  app.world().registerScene("probe", [&](Scene& s) {
+    auto& p = s.CreateObject("probe").AddComponent<PointerLog>();
+    p.out = &log;
+    p.paused = &paused;
+    p.quit = &quit;
+  });
+  app.world().LoadScene("probe");
+  ASSERT_TRUE(app.runFrame());
+  const auto button = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  };
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  button(SDL_MOUSEBUTTONDOWN, 100, 200);
+  button(SDL_MOUSEBUTTONUP, 100, 200);
+  button(SDL_MOUSEBUTTONDOWN, 300, 400);
+  button(SDL_MOUSEBUTTONUP, 300, 400);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(app.runFrame());
+  ASSERT_EQ(log.size(), 4u);
+  const auto first = log[0].frame;
+  const struct {
+    bool down, held, up;
+    float x;
+  } expected[] = {
+      {true, true, false, 100}, {false, false, true, 100}, {true, true, false, 300}, {false, false, true, 300}};
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(log[i].frame, first + i);
+    EXPECT_EQ(log[i].down, expected[i].down);
+    EXPECT_EQ(log[i].held, expected[i].held);
+    EXPECT_EQ(log[i].up, expected[i].up);
+    EXPECT_FLOAT_EQ(log[i].pos.x, expected[i].x);
+  }
 }
 
 }  // namespace

@@ -259,76 +259,98 @@ void App::enterBackground(bool background) {
 }
 
 void App::pollEvents() {
-  InputSnapshot& in = world_->input();
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    eventsThisFrame_ = true;
-    switch (e.type) {
-      case SDL_QUIT:
-        quitRequested_ = true;
-        break;
-      case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-          in.backPressed = true;
-        if (e.key.keysym.sym == SDLK_BACKSPACE) in.erasePressed = true;
-        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) in.submitPressed = true;
-        break;
-      case SDL_TEXTINPUT:
-        in.textInput += e.text.text;
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) {
-          setPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-          in.pointerDown = in.pointerHeld = true;
-        }
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) {
-          setPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-          in.pointerUp = true;
-          in.pointerHeld = false;
-        }
-        break;
-      case SDL_MOUSEMOTION:
-        setPointer(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        Touch t;
-        t.fingerId = static_cast<int>(e.tfinger.fingerId);
-        t.phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                  : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                           : TouchPhase::Moved;
-        t.position = {e.tfinger.x * static_cast<float>(in.screenWidth),
-                      (1.0f - e.tfinger.y) * static_cast<float>(in.screenHeight)};
-        t.deltaPosition = {e.tfinger.dx * static_cast<float>(in.screenWidth),
-                           -e.tfinger.dy * static_cast<float>(in.screenHeight)};
-        in.touches.push_back(t);
-        break;
-      }
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          enterBackground(true);
-        else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          enterBackground(false);
-        // The window lost its pixels (a new size), or was covered and must be shown them again.
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          display_->invalidate();
-        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                 e.window.event == SDL_WINDOWEVENT_RESTORED)
-          display_->invalidate(true);
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        enterBackground(true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        enterBackground(false);
-        break;
-      default:
-        break;
-    }
+  // A release held back from the last frame comes first, in its place among the events.
+  if (heldEvent_) {
+    const SDL_Event held = *heldEvent_;
+    heldEvent_.reset();
+    if (!handleEvent(held)) return;
   }
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    if (!handleEvent(e)) return;
+}
+
+bool App::handleEvent(const SDL_Event& e) {
+  InputSnapshot& in = world_->input();
+  // A quick click or tap presses and releases within one frame, and a quick second click
+  // releases and presses again; the frame would show only one of the two. So a frame takes one
+  // change of the pointer, and the next change with what follows it waits for the next frame.
+  const auto holdForNextFrame = [this, &e] {
+    heldEvent_ = std::make_unique<SDL_Event>(e);
+    return false;
+  };
+  eventsThisFrame_ = true;
+  switch (e.type) {
+    case SDL_QUIT:
+      quitRequested_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) in.backPressed = true;
+      if (e.key.keysym.sym == SDLK_BACKSPACE) in.erasePressed = true;
+      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) in.submitPressed = true;
+      break;
+    case SDL_TEXTINPUT:
+      in.textInput += e.text.text;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        if (in.pointerUp) return holdForNextFrame();
+        setPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        in.pointerDown = in.pointerHeld = true;
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        if (in.pointerDown) return holdForNextFrame();
+        setPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        in.pointerUp = true;
+        in.pointerHeld = false;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      setPointer(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      Touch t;
+      t.fingerId = static_cast<int>(e.tfinger.fingerId);
+      if (e.type != SDL_FINGERMOTION && std::any_of(in.touches.begin(), in.touches.end(), [&t](const Touch& seen) {
+            return seen.fingerId == t.fingerId && seen.phase != TouchPhase::Moved;
+          }))
+        return holdForNextFrame();
+      t.phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                         : TouchPhase::Moved;
+      t.position = {e.tfinger.x * static_cast<float>(in.screenWidth),
+                    (1.0f - e.tfinger.y) * static_cast<float>(in.screenHeight)};
+      t.deltaPosition = {e.tfinger.dx * static_cast<float>(in.screenWidth),
+                         -e.tfinger.dy * static_cast<float>(in.screenHeight)};
+      in.touches.push_back(t);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        enterBackground(true);
+      else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        enterBackground(false);
+      // The window lost its pixels (a new size), or was covered and must be shown them again.
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        display_->invalidate();
+      else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+               e.window.event == SDL_WINDOWEVENT_RESTORED)
+        display_->invalidate(true);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      enterBackground(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      enterBackground(false);
+      break;
+    default:
+      break;
+  }
+  return true;
 }
 
 void App::applyScripted(double now) {

@@ -11,6 +11,8 @@
 #include "engine/AppOptions.h"
 #include "engine/InputScript.h"
 
+union SDL_Event;
+
 namespace zibbo {
 
 class AdMediationService;
@@ -73,6 +75,8 @@ class App {
   void startRendererChoice();
   bool drawInSoftware();
   void pollEvents();
+  // False when the event must wait for the next frame (it is kept, and what follows it too).
+  bool handleEvent(const ::SDL_Event& event);
   void applyScripted(double now);
   void setPointer(float windowX, float windowY);
   void enterBackground(bool background);
@@ -109,6 +113,7 @@ class App {
   std::unique_ptr<RendererProbe> rendererProbe_;
   bool noGraphicsDevice_ = false;
   std::optional<InputScript> script_;
+  std::unique_ptr<::SDL_Event> heldEvent_;
   bool sdlStarted_ = false;
   bool quitRequested_ = false;
   bool inBackground_ = false;
