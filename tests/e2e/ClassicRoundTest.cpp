@@ -413,7 +413,9 @@ TEST(AdsAfterARound, AFreshProfileSeesOneInterstitialThenNoneForTenMinutes) {
   ASSERT_GE(lost, 0) << marks;
   EXPECT_GE(opened, lost) << marks;
   EXPECT_GT(closed, opened + 30) << "it closed itself after a second:\n" << marks;
-  EXPECT_GT(screen, closed) << "the end-of-game screen waits for the close:\n" << marks;
+  // The close and the screen may share a frame; the log keeps their order.
+  EXPECT_GE(screen, closed) << "the end-of-game screen waits for the close:\n" << marks;
+  EXPECT_LT(marks.find("interstitial closed"), marks.find("end-of-game screen")) << marks;
 
   const long lostAgain = run.first("round over: lost", screen);
   ASSERT_GT(lostAgain, screen) << "the second round never ended:\n" << marks;

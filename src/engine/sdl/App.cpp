@@ -131,8 +131,10 @@ bool App::init(const std::function<void()>& starting) {
   auto database = std::make_unique<LocalRealtimeDatabase>(LocalRealtimeDatabase::fileFor(dir, *settings_), *queue_);
   database->followSignedInUser(*cloudAuth_);
   database_ = std::move(database);
-  ads_ = std::make_unique<LocalAdMediationService>(
+  auto ads = std::make_unique<LocalAdMediationService>(
       LocalAdMediationService::optionsFromSettings(*settings_, options_.headless), *clock_, *queue_);
+  localAds_ = ads.get();
+  ads_ = std::move(ads);
   // Links opened on the command line and dropped into the data folder's inbox.
   auto links = std::make_unique<LocalDynamicLinks>(dir / "inbox");
   for (const std::string& url : options_.links) links->openAtStart(url);
@@ -410,6 +412,10 @@ bool App::runFrame() {
     frameStart_ = now;
   }
   if (fakeClock_) fakeClock_->advance(dt);
+
+  // On the frames' clock the adverts' timeline keeps step with the frames: what fell due by
+  // this frame reaches the queue before it runs, so headless runs repeat.
+  if (fakeClock_ && localAds_) localAds_->waitForIdle();
 
   eventsThisFrame_ = false;
   pollEvents();

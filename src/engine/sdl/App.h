@@ -29,6 +29,7 @@ class FakeClock;
 class HttpClient;
 class ImageDecoder;
 class KeyValueStore;
+class LocalAdMediationService;
 class MainThreadQueue;
 class Messaging;
 class RandomSource;
@@ -104,6 +105,7 @@ class App {
   std::unique_ptr<CloudAuth> cloudAuth_;
   std::unique_ptr<RealtimeDatabase> database_;
   std::unique_ptr<AdMediationService> ads_;
+  LocalAdMediationService* localAds_ = nullptr;
   std::unique_ptr<DynamicLinks> dynamicLinks_;
   std::unique_ptr<Messaging> messaging_;
   std::unique_ptr<SocialNetwork> social_;
