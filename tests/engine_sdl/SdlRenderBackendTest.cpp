@@ -224,6 +224,26 @@ TEST_F(SdlRenderBackendFixture, SteadyStretchedSpritesReuseACopyThatLooksTheSame
   EXPECT_EQ(display->backend().stretchedCount(), 1u);
 }
 
+TEST_F(SdlRenderBackendFixture, TilesLaidEdgeToEdgeLeaveNoGapRow) {
+  // Two tiles of a scrolling backdrop, each a hair under half the frame tall (as float
+  // arithmetic leaves them), one right above the other, in frames as they scroll.
+  GameObject* tiles[2];
+  for (int i = 0; i < 2; ++i) {
+    tiles[i] = &world.CreateObject("tile");
+    tiles[i]->transform().setLocalScale(0.99999f);
+    tiles[i]->AddComponent<SpriteRenderer>(Sprite::whole(solid(20, 10, 200, 180, 40), 20));
+  }
+  for (const float scroll : {0.0f, 0.1234f, 0.2501f, 0.377f, 0.9f}) {
+    for (int i = 0; i < 2; ++i)
+      tiles[i]->transform().setLocalPosition({0, (i == 0 ? 0.25f : -0.25f) * 0.99999f + scroll * 0.01f, 0});
+    const Image& f = frame();
+    int gaps = 0;
+    for (int y = 2; y < 98; ++y)
+      if (rgb(f, 50, y) == "10,20,30") ++gaps;
+    EXPECT_EQ(gaps, 0) << "scrolled " << scroll << " pixels";
+  }
+}
+
 TEST(SdlFontCache, MeasuresLikeTheFontAndCopesWithoutIt) {
   SdlFontCache fonts;
   EXPECT_GT(fonts.width("WWW", 20, false), fonts.width("iii", 20, false));

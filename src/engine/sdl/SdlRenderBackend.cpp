@@ -348,8 +348,11 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
     const SDL_Rect src{s.x(), s.y(), s.width(), s.height()};
     const SDL_FRect dst{std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
     const int flip = (tr.x < tl.x ? SDL_FLIP_HORIZONTAL : 0) | (bl.y < tl.y ? SDL_FLIP_VERTICAL : 0);
-    // Whole pixels as the software renderer takes them, so a copy lands where the original would.
-    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    // Whole pixels, rounded rather than cut: a size a hair under a whole number (a tile exactly
+    // a screen tall) keeps its last row, so pictures laid edge to edge leave no gap between them.
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(std::lround(dst.w)),
+                      static_cast<int>(std::lround(dst.h))};
+    const int w = at.w, h = at.h;
     const bool stretching = w != s.width() || h != s.height();
     if (software_ && flip == 0 && stretching && w > 0 && h > 0) {
       SDL_Texture* copy = stretched(s, texture, w, h);
@@ -359,7 +362,6 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
         SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(copy, tint.a);
         const SDL_Rect from{0, 0, w, h};
-        const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
         inAreas(bounds, [&] { SDL_RenderCopy(renderer_, copy, &from, &at); });
         return;
       }
@@ -368,7 +370,9 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    if (flip == 0)
+    if (flip == 0 && software_)
+      inAreas(bounds, [&] { SDL_RenderCopy(renderer_, texture, &src, &at); });
+    else if (flip == 0)
       inAreas(bounds, [&] { SDL_RenderCopyF(renderer_, texture, &src, &dst); });
     else
       inAreas(bounds, [&] {
