@@ -244,6 +244,94 @@ TEST_F(SdlRenderBackendFixture, TilesLaidEdgeToEdgeLeaveNoGapRow) {
   }
 }
 
+TEST_F(SdlRenderBackendFixture, AOnePixelPictureDrawsLikeALargerOneOfItsColour) {
+  // A dimmer or a plain bar is a one-pixel picture stretched: drawn as a fill, it must look
+  // as the same colour drawn from a picture of its own size would.
+  const struct {
+    const char* what;
+    Color tint;
+  } cases[] = {{"opaque", Color::white()}, {"half through", {1, 1, 1, 0.5f}}, {"tinted", {0.5f, 1, 0.25f, 0.8f}}};
+  GameObject& o = world.CreateObject("dimmer");
+  auto& r = o.AddComponent<SpriteRenderer>(Sprite::whole(solid(40, 40, 200, 120, 60), 100));
+  for (const auto& c : cases) {
+    r.setColor(c.tint);
+    r.setSprite(Sprite::whole(solid(40, 40, 200, 120, 60), 100));
+    const Image large = frame();
+    r.setSprite(Sprite::whole(solid(1, 1, 200, 120, 60), 100.0f / 40.0f));
+    const Image one = frame();
+    const test::ImageDifference d = test::ImageCompare::compare(large, one, 1);
+    EXPECT_EQ(d.differing, 0u) << c.what << ": largest difference " << d.largestDelta;
+    EXPECT_EQ(lit(one, 0, 0, 100, 100), 40 * 40) << c.what;
+  }
+}
+
+// A soft disc, as a drifting fog is, on a frame of 400x400 at 100 pixels a unit.
+TEST(SdlRenderBackendTurned, ALargeTurnedPictureLandsAsItWouldUnturned) {
+  World world;
+  world.input().screenWidth = 400;
+  world.input().screenHeight = 400;
+  GameObject& c = world.CreateObject("Main Camera");
+  c.transform().setLocalPosition({0, 0, 10});
+  Camera& camera = c.AddComponent<Camera>();
+  camera.setOrthographicSize(2);
+  camera.setBackgroundColor(Color::fromRgba8(10, 20, 30));
+  auto display = SdlDisplay::offscreen(400, 400);
+  ASSERT_TRUE(display);
+  // Drawn ten times its size, its edge fading out over a tenth of its radius.
+  auto disc = std::make_shared<Image>(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      std::uint8_t* p = disc->pixel(x, y);
+      const float d = std::hypot(x + 0.5f - 16, y + 0.5f - 16);
+      p[0] = 240;
+      p[1] = 128;
+      p[2] = 90;
+      p[3] = static_cast<std::uint8_t>(std::clamp((15.5f - d) / 6.0f, 0.0f, 1.0f) * 255);
+    }
+  GameObject& fog = world.CreateObject("fog");
+  fog.transform().setLocalPosition({0.13f, -0.07f, 0});
+  auto& r = fog.AddComponent<SpriteRenderer>(Sprite::whole(disc, 32 / 3.2f));
+  r.setColor({1, 1, 1, 0.7f});
+  // Round and of one colour, it looks the same turned or not: as much colour, centred alike.
+  // (Each pixel of it may differ a little: a turned picture is sampled without filtering.)
+  struct Mass {
+    double total = 0, x = 0, y = 0;
+  };
+  const auto massOf = [](const Image& img) {
+    Mass m;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const std::uint8_t* p = img.pixel(x, y);
+        const double w = std::abs(p[0] - 10) + std::abs(p[1] - 20) + std::abs(p[2] - 30);
+        m.total += w;
+        m.x += w * x;
+        m.y += w * y;
+      }
+    m.x /= m.total;
+    m.y /= m.total;
+    return m;
+  };
+  Image picture;
+  display->renderFrame(world);
+  ASSERT_TRUE(display->readPixels(picture));
+  const Mass unturned = massOf(picture);
+  for (const float angle : {15.0f, 45.0f, 123.0f}) {
+    fog.transform().setLocalRotation(angle);
+    display->renderFrame(world);
+    ASSERT_TRUE(display->readPixels(picture));
+    const Mass turned = massOf(picture);
+    EXPECT_NEAR(turned.total / unturned.total, 1.0, 0.1) << "turned " << angle;
+    // Within a pixel of the picture, ten of the frame's.
+    EXPECT_NEAR(turned.x, unturned.x, 10) << "turned " << angle;
+    EXPECT_NEAR(turned.y, unturned.y, 10) << "turned " << angle;
+    // Nowhere darker than the background (but for rounding): a clear edge blends in.
+    int darker = 0;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) darker += picture.pixel(x, y)[0] < 9;
+    EXPECT_EQ(darker, 0) << "turned " << angle;
+  }
+}
+
 TEST(SdlFontCache, MeasuresLikeTheFontAndCopesWithoutIt) {
   SdlFontCache fonts;
   EXPECT_GT(fonts.width("WWW", 20, false), fonts.width("iii", 20, false));

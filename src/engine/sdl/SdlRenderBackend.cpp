@@ -60,7 +60,8 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [key, t] : stretched_)
     if (t.texture) SDL_DestroyTexture(t.texture);
-  if (scratch_) SDL_DestroyTexture(scratch_);
+  for (Scratch* kept : {&scratch_, &turnScratch_})
+    if (kept->texture) SDL_DestroyTexture(kept->texture);
 }
 
 void SdlRenderBackend::clipTo(const PixelRect& r) {
@@ -242,6 +243,10 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
     }
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.opaque = alphas == 255;
+    if (w == 1 && h == 1) {
+      const std::uint8_t* p = image->pixel(0, 0);
+      entry.solid = SDL_Color{p[0], p[1], p[2], p[3]};
+    }
     if (releasePixels_) image->releasePixels();
   } else {
     log::error(std::string("cannot upload a picture of ") + std::to_string(image->width) + "x" +
@@ -306,19 +311,25 @@ SDL_Texture* SdlRenderBackend::stretched(const Sprite& sprite, SDL_Texture* text
   return entry.texture;
 }
 
-SDL_Texture* SdlRenderBackend::stretchOnce(const Sprite& sprite, SDL_Texture* texture, int width, int height) {
-  if (!scratch_ || scratchWidth_ < width || scratchHeight_ < height) {
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratchWidth_ = std::max(width, scratchWidth_);
-    scratchHeight_ = std::max(height, scratchHeight_);
-    scratch_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchWidth_, scratchHeight_);
-    if (!scratch_) {
-      scratchWidth_ = scratchHeight_ = 0;
+SDL_Texture* SdlRenderBackend::scratch(Scratch& kept, int width, int height) {
+  if (!kept.texture || kept.width < width || kept.height < height) {
+    if (kept.texture) SDL_DestroyTexture(kept.texture);
+    kept.width = std::max(width, kept.width);
+    kept.height = std::max(height, kept.height);
+    kept.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kept.width, kept.height);
+    if (!kept.texture) {
+      kept.width = kept.height = 0;
       return nullptr;
     }
+    SDL_SetTextureScaleMode(kept.texture, SDL_ScaleModeLinear);
   }
-  return stretchInto(scratch_, sprite, texture, width, height) ? scratch_ : nullptr;
+  return kept.texture;
+}
+
+SDL_Texture* SdlRenderBackend::stretchOnce(const Sprite& sprite, SDL_Texture* texture, int width, int height) {
+  SDL_Texture* target = scratch(scratch_, width, height);
+  return target && stretchInto(target, sprite, texture, width, height) ? target : nullptr;
 }
 
 void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
@@ -353,6 +364,17 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
     const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(std::lround(dst.w)),
                       static_cast<int>(std::lround(dst.h))};
     const int w = at.w, h = at.h;
+    if (software_ && entry->solid) {
+      // A plain colour over a large area: the renderer's fill is many times cheaper than a blit.
+      const SDL_Color c = *entry->solid;
+      const auto mul = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); };
+      const SDL_Color fill{mul(c.r, tint.r), mul(c.g, tint.g), mul(c.b, tint.b), mul(c.a, tint.a)};
+      SDL_SetRenderDrawBlendMode(renderer_, fill.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
+      inAreas(bounds, [&] { SDL_RenderFillRect(renderer_, &at); });
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      return;
+    }
     const bool stretching = w != s.width() || h != s.height();
     if (software_ && flip == 0 && stretching && w > 0 && h > 0) {
       SDL_Texture* copy = stretched(s, texture, w, h);
@@ -380,6 +402,7 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
       });
     return;
   }
+  if (drawTurnedLarge(d, texture, bounds)) return;
   const Image& image = *s.image();
   const float u0 = static_cast<float>(s.x()) / static_cast<float>(image.width);
   const float v0 = static_cast<float>(s.y()) / static_cast<float>(image.height);
@@ -394,6 +417,71 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   inAreas(bounds, [&] { SDL_RenderGeometry(renderer_, texture, v, 4, quad, 6); });
+}
+
+bool SdlRenderBackend::drawTurnedLarge(const SpriteDraw& d, SDL_Texture* texture, const PixelRect& bounds) {
+  // The software renderer samples a turned picture pixel by pixel with no filtering, which
+  // costs most of a frame for a screenful; at three times its size or more, turning it at its
+  // own size and stretching the result is smoother and several times cheaper.
+  constexpr float kMinScale = 3.0f;
+  constexpr float kMinArea = 256.0f * 256.0f;
+  if (!software_) return false;
+  const Sprite& s = *d.sprite;
+  const auto& [tl, tr, br, bl] = d.corners;
+  const float scale = std::min(std::hypot(tr.x - tl.x, tr.y - tl.y) / static_cast<float>(s.width()),
+                               std::hypot(bl.x - tl.x, bl.y - tl.y) / static_cast<float>(s.height()));
+  const float x0 = std::min({tl.x, tr.x, br.x, bl.x}), x1 = std::max({tl.x, tr.x, br.x, bl.x});
+  const float y0 = std::min({tl.y, tr.y, br.y, bl.y}), y1 = std::max({tl.y, tr.y, br.y, bl.y});
+  if (scale < kMinScale || (x1 - x0) * (y1 - y0) < kMinArea) return false;
+  if (!reaches(bounds)) return true;
+  // The small picture maps exactly onto the turned picture's bounding box, so the stretch
+  // lands inside what the draw was said to touch.
+  const int w = static_cast<int>(std::ceil((x1 - x0) / scale)), h = static_cast<int>(std::ceil((y1 - y0) / scale));
+  const SDL_Rect at{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                    static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+  SDL_Texture* turned = scratch(turnScratch_, w, h);
+  SDL_Texture* stretched = scratch(scratch_, at.w, at.h);
+  if (!turned || !stretched) return false;
+  const Image& image = *s.image();
+  const float u0 = static_cast<float>(s.x()) / static_cast<float>(image.width);
+  const float v0 = static_cast<float>(s.y()) / static_cast<float>(image.height);
+  const float u1 = static_cast<float>(s.x() + s.width()) / static_cast<float>(image.width);
+  const float v1 = static_cast<float>(s.y() + s.height()) / static_cast<float>(image.height);
+  const float kx = (x1 - x0) / static_cast<float>(w), ky = (y1 - y0) / static_cast<float>(h);
+  const auto shrink = [&](Vec2 p) { return SDL_FPoint{(p.x - x0) / kx, (p.y - y0) / ky}; };
+  const SDL_Color white{255, 255, 255, 255};
+  const SDL_Vertex v[4] = {{shrink(tl), white, {u0, v0}},
+                           {shrink(tr), white, {u1, v0}},
+                           {shrink(br), white, {u1, v1}},
+                           {shrink(bl), white, {u0, v1}}};
+  static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
+  // Turned at its own size, then stretched straight (no blending) into a screen-sized
+  // scratch: the renderer would otherwise make and fill a fresh picture for a blended stretch.
+  if (SDL_SetRenderTarget(renderer_, turned) != 0) return false;
+  const SDL_Rect small{0, 0, w, h};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderFillRect(renderer_, &small);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  bool done = SDL_RenderGeometry(renderer_, texture, v, 4, quad, 6) == 0;
+  const SDL_Rect large{0, 0, at.w, at.h};
+  SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(turned, 255, 255, 255);
+  SDL_SetTextureAlphaMod(turned, 255);
+  done =
+      done && SDL_SetRenderTarget(renderer_, stretched) == 0 && SDL_RenderCopy(renderer_, turned, &small, &large) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (!done) return false;
+  // Around the turned picture the scratch is clear: always blended.
+  const SDL_Color tint = sdlColor(d.tint);
+  SDL_SetTextureBlendMode(stretched, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(stretched, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(stretched, tint.a);
+  inAreas(bounds, [&] { SDL_RenderCopy(renderer_, stretched, &large, &at); });
+  return true;
 }
 
 void SdlRenderBackend::drawLine(const LineDraw& d) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,12 +59,19 @@ class SdlRenderBackend : public RenderBackend {
     // first, whether it is opaque.
     std::vector<std::uint8_t> opaqueBlocks;
     int blocksWide = 0;
+    // A one-pixel picture (a dimmer, a plain bar) is its colour: drawn as a fill.
+    std::optional<SDL_Color> solid;
   };
   static constexpr int kBlock = 4;
   struct Stretched {
     SDL_Texture* texture = nullptr;  // none until the size has held for two frames
     std::uint64_t lastUsed = 0;
     std::uint64_t usedBefore = 0;  // the frame it was drawn in before `lastUsed`
+  };
+  // A drawing surface for one draw at a time, grown as needed.
+  struct Scratch {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
   };
   struct StretchKey {
     const Image* image;
@@ -85,9 +93,14 @@ class SdlRenderBackend : public RenderBackend {
   bool opaqueRect(const Sprite& sprite, const ImageTexture& texture);
   // A kept copy at that size, once the size has held for two frames; else none.
   SDL_Texture* stretched(const Sprite& sprite, SDL_Texture* texture, int width, int height);
+  // The scratch, at least that large; none when it cannot be made.
+  SDL_Texture* scratch(Scratch& kept, int width, int height);
   // Stretches into the top-left corner of a scratch picture, for this draw only.
   SDL_Texture* stretchOnce(const Sprite& sprite, SDL_Texture* texture, int width, int height);
   bool stretchInto(SDL_Texture* target, const Sprite& sprite, SDL_Texture* texture, int width, int height);
+  // A large turned picture drawn well above its own size (a drifting fog): turned at its own
+  // size into a scratch picture, then stretched into place. False when it is not such a draw.
+  bool drawTurnedLarge(const SpriteDraw& draw, SDL_Texture* texture, const PixelRect& bounds);
   // Runs `draw` with SDL clipping to the clip, once, or once for each area of a partial frame
   // that the call reaches.
   template <typename Draw>
@@ -109,8 +122,8 @@ class SdlRenderBackend : public RenderBackend {
   std::vector<PixelRect> areas_;
   SDL_Rect sdlClip_{0, 0, 0, 0};  // what SDL clips to now
   bool sdlClipped_ = false;
-  SDL_Texture* scratch_ = nullptr;
-  int scratchWidth_ = 0, scratchHeight_ = 0;
+  Scratch scratch_;      // a stretched picture, for one draw
+  Scratch turnScratch_;  // a turned one at its own size
   SdlFontCache fonts_;
   std::unordered_map<const Image*, ImageTexture> images_;
   std::unordered_map<std::string, TextTexture> texts_;
