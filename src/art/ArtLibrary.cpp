@@ -533,6 +533,16 @@ std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startFirstScreen(ZibboSet s
   return first;
 }
 
+std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startMenusFirstScreen(unsigned threads) {
+  std::unique_ptr<FirstScreen> first(new FirstScreen());
+  FirstScreen::Impl& impl = *first->impl_;
+  impl.now[static_cast<std::size_t>(Group::Common)] = true;
+  impl.now[static_cast<std::size_t>(Group::Menu)] = true;
+  impl.threads = threads ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, 16u) - 1;
+  impl.painter = std::thread([&impl] { impl.painted = paintGroups(impl.now, impl.threads); });
+  return first;
+}
+
 void ArtLibrary::registerFirstScreen(ZibboSet set, unsigned threads) { startFirstScreen(set, threads)->finish(); }
 
 void ArtLibrary::registerTemplates(World& world, const VariablesBuilder& variables) {

@@ -54,6 +54,9 @@ class ArtLibrary {
     std::unique_ptr<Impl> impl_;
   };
   static std::unique_ptr<FirstScreen> startFirstScreen(ZibboSet set, unsigned threads = 0);
+  // The same for the menus as the first screen: the common pictures and the menus' own; the
+  // play screen's are promised.
+  static std::unique_ptr<FirstScreen> startMenusFirstScreen(unsigned threads = 0);
   // Templates built from the pictures registered before; a missing one is logged and skipped.
   static void registerTemplates(World& world, const VariablesBuilder& variables = {});
 

@@ -23,6 +23,7 @@ TEST(StillScreen, PresentsNothingUntilAButtonIsTapped) {
   o.headless = true;
   o.dataDir = (dir / "data").string();
   o.inputFile = script.string();
+  o.gameOptions["mode"] = "classic";
   App app(o);
   ASSERT_TRUE(app.init());
   bootstrap(app);

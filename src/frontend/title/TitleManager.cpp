@@ -77,6 +77,9 @@ std::uint32_t dateSeed(const std::string& dateId) {
 
 std::string_view TitleManager::privacyPolicyUrl() { return ZIBBO_PRIVACY_POLICY_URL; }
 
+TitleManager::TitleManager()
+    : intake_(*this, silentFcmMessageParamsToRunAtStart, bonusCongratsPanel, rateUsMessagePanel) {}
+
 void TitleManager::SaveSilentPushForNextLoadOfScene(Messaging* sender, const PushMessage& e) {
   silentFcmMessageParamsToRunAtStart.push(fcmMessageParams{sender, e});
   log::info("title screen: a silent push message waits for the title screen (" +
@@ -203,8 +206,7 @@ void TitleManager::handleRateUsMessagePanel() {
 }
 
 void TitleManager::handleSilentFCMInappMessage() {
-  // The menus' start-up shows the newest saved silent message here; until it lands the
-  // messages stay on the stack.
+  intake_.handleSilentFCMInappMessage([this] { hideBanner(); });
 }
 
 // Event intake ------------------------------------------------------------------------------
@@ -217,17 +219,18 @@ void TitleManager::subscribeToEvents() {
   currencySubscription_ = GameInventory::onCurrencyBalanceChangedEvent.subscribe([self](std::int32_t balance) {
     if (TitleManager* title = self.get()) title->onCurrencyBalanceChanged(balance);
   });
-  // Push messages and dynamic links are subscribed by the menus' start-up (it replaces the
-  // app's stand-ins that route them meanwhile).
+  intake_.subscribePush();
+  intake_.subscribeDynamicLinks();
   AdmobManager::instance();
   instructionsSubscription_ = InstructionManager_Addin::onRemoveInstructions.subscribe([self] {
     if (TitleManager* title = self.get()) title->InstructionsGone();
   });
-  // The realtime database's grants, likewise, come with the menus' start-up.
+  intake_.subscribeToRTDBEvents();
 }
 
 void TitleManager::unSubscribeToEvents() {
   currencySubscription_.unsubscribe();
+  intake_.unSubscribe();
   instructionsSubscription_.unsubscribe();
   subscribedToEvents = false;
 }
