@@ -12,7 +12,7 @@
 #include "engine/AudioClipRegistry.h"
 #include "engine/AudioSource.h"
 #include "engine/SilentAudioBackend.h"
-#include "frontend/TitleWorld.h"
+#include "frontend/SlidingMenuWorld.h"
 #include "frontend/panels/RateUsMessage.h"
 #include "frontend/startup/MainSlidingMenuManager.h"
 #include "frontend/startup/PersistentObjects.h"
@@ -28,57 +28,8 @@
 namespace zibbo {
 namespace {
 
-using test::TitleWorld;
-
-class SlidingMenuStartUp : public TitleWorld {
- protected:
-  SlidingMenuStartUp() : push(queue) {
-    Services::provide<Messaging>(&push);
-    PlayerData::setUsingStoryQuestMode(true);
-  }
-  ~SlidingMenuStartUp() override {
-    world.reset();
-    ResetHooks::resetAll();
-    queue.clear();
-    Services::provide<Messaging>(nullptr);
-  }
-
-  // A device the game has never run on: nothing stored but the sound switches the test sets.
-  void freshInstall() {
-    memory.deleteAll();
-    PlayerData::setSfxActive(true);
-  }
-
-  // The menu's first frame: its start callbacks, every one.
-  void enterMenu() {
-    world->LoadSceneNow(MainSlidingMenuScene::kName);
-    frames(1);
-  }
-
-  MainSlidingMenuManager& manager() { return the<MainSlidingMenuManager>(); }
-  bool covered() { return active(manager().splashLoadingImage); }
-  bool optInShows() { return active(manager().PrivacyPolicyAndEULAPanel); }
-  UiButton& optInPlay() {
-    std::vector<UiButton*> buttons;
-    manager().PrivacyPolicyAndEULAPanel->GetComponentsInChildren<UiButton>(buttons, FindInactive::Include);
-    for (UiButton* b : buttons)
-      if (b->gameObject().name() == "play") return *b;
-    ADD_FAILURE() << "the opt-in has no Play button";
-    return *buttons.at(0);
-  }
-  std::size_t recordWrites() const {
-    std::size_t n = 0;
-    for (const auto& write : db.sets()) n += write.path.starts_with("users/") ? 1 : 0;
-    return n;
-  }
-  std::size_t count(std::string_view name) {
-    std::size_t n = 0;
-    world->forEachRoot([&](GameObject& root) { n += root.name() == name ? 1 : 0; });
-    return n;
-  }
-
-  FakeMessaging push;
-};
+using test::SlidingMenuWorld;
+using SlidingMenuStartUp = SlidingMenuWorld;
 
 // Menu mode -----------------------------------------------------------------------------------
 
