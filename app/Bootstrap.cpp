@@ -14,6 +14,7 @@
 #include "art/SoundMaker.h"
 #include "art/StoryArt.h"
 #include "core/Log.h"
+#include "core/MainThreadQueue.h"
 #include "core/Services.h"
 #include "engine/AudioClipRegistry.h"
 #include "engine/World.h"
@@ -138,7 +139,9 @@ void bootstrap(App& app) {
 
   // The local ad service's placeholder adverts, over every scene.
   AdPlaceholderPresenter::Create(world);
-  SocialAvatars::writeMissing(app.dataFolder());
+  // The social stand-in's pictures are asked for later: they are written after the first frame.
+  auto& queue = Services::get<MainThreadQueue>();
+  queue.post([&queue, &app] { queue.post([&app] { SocialAvatars::writeMissing(app.dataFolder()); }); });
 
   world.registerScene(DemoScene::kName, &DemoScene::Build);
   world.registerScene(GameScene::kName, &GameScene::Build);
