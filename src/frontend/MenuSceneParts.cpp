@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "frontend/FixedCameraWidth.h"
 #include "frontend/panels/PanelParts.h"
+#include "frontend/startup/SplashCover.h"
 #include "gameplay/screen/bonusCongrats.h"
 #include "profile/PlayerData.h"
 #include "ui/DrawOrder.h"
@@ -21,7 +22,7 @@
 
 namespace zibbo {
 
-void MenuSceneParts::cameras(Scene& scene, int panelLayer) {
+Camera& MenuSceneParts::cameras(Scene& scene, int panelLayer) {
   GameObject& main = scene.CreateObject("Main Camera");
   main.transform().setLocalPosition({0, 0, -10});
   auto& camera = main.AddComponent<Camera>();
@@ -39,6 +40,7 @@ void MenuSceneParts::cameras(Scene& scene, int panelLayer) {
   panelCamera.setCullingMask(1u << panelLayer);
   panelCamera.setClears(false);
   top.AddComponent<FixedCameraWidth>();
+  return camera;
 }
 
 bonusCongrats& MenuSceneParts::bonusPanel(Scene& scene, int panelLayer, int baseOrder) {
@@ -52,7 +54,7 @@ bonusCongrats& MenuSceneParts::bonusPanel(Scene& scene, int panelLayer, int base
   return panel;
 }
 
-GameObject& MenuSceneParts::splash(GameObject& uiParent) {
+GameObject& MenuSceneParts::splash(GameObject& uiParent, Camera& world) {
   UiImage& cover = UiBuilder::Fill(uiParent, "splashLoadingImage", Color::fromRgba8(24, 14, 48));
   cover.setRaycastTarget(true);
   GameObject& o = cover.gameObject();
@@ -61,6 +63,7 @@ GameObject& MenuSceneParts::splash(GameObject& uiParent) {
   place(logo.gameObject(), {0.5f, 0.5f}, {0, 90}, {500, 160});
   UiImage& tobb = PanelParts::icon(o, "mascot", "Tobb/still");
   place(tobb.gameObject(), {0.5f, 0.5f}, {0, -110}, {200, 200});
+  o.AddComponent<SplashCover>().covered.emplace_back(&world);
   return o;
 }
 

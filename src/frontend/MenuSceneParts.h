@@ -11,6 +11,7 @@
 
 namespace zibbo {
 
+class Camera;
 class GameObject;
 class RectTransform;
 class Scene;
@@ -20,12 +21,14 @@ class bonusCongrats;
 
 class MenuSceneParts {
  public:
-  static void cameras(Scene& scene, int panelLayer);
+  // The main camera, which draws the menu's world: its sky and sprites.
+  static Camera& cameras(Scene& scene, int panelLayer);
   // The bonus panel in the middle of the screen, drawn from `baseOrder` on `panelLayer`.
   static bonusCongrats& bonusPanel(Scene& scene, int panelLayer, int baseOrder);
 
-  // The picture that covers a menu until its start-up uncovers it; it takes every tap.
-  static GameObject& splash(GameObject& uiParent);
+  // The picture that covers a menu until its start-up uncovers it; it takes every tap, and the
+  // world under it is not drawn meanwhile.
+  static GameObject& splash(GameObject& uiParent, Camera& world);
   // The opt-in's dialog, hidden, with its short variant (a text whose links open) and its Play
   // button, which runs `onPlay` and closes the dialog once the acceptance is stored.
   struct OptIn {

@@ -1,5 +1,6 @@
 #include "frontend/menu/MainSlidingMenuScene.h"
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -82,9 +83,9 @@ TopBar topBar(GameObject& safe, SettingsPopup& settings) {
 }
 
 // The start-up's covers over the whole menu: the splash picture, then the opt-in over it.
-void startUpCovers(GameObject& ui, MainSlidingMenuManager& manager) {
+void startUpCovers(GameObject& ui, Camera& camera, MainSlidingMenuManager& manager) {
   manager.rateUsMessagePanel = RateUsMessage::Instantiate(ui);
-  manager.splashLoadingImage = &MenuSceneParts::splash(ui);
+  manager.splashLoadingImage = &MenuSceneParts::splash(ui, camera);
   RectTransform& over = UiBuilder::Rect(ui, "safe area over splash");
   over.gameObject().AddComponent<SafeArea>();
   const MenuSceneParts::OptIn optIn =
@@ -107,7 +108,7 @@ void MainSlidingMenuScene::Build(Scene& scene) {
   auto& controller = scene.CreateObject(MainController::kObjectName).AddComponent<MainController>();
   auto& manager = scene.CreateObject("MainSlidingMenuManager").AddComponent<MainSlidingMenuManager>();
   manager.persistentObjects = &persistent;
-  MenuSceneParts::cameras(scene, kPanelLayer);
+  Camera& camera = MenuSceneParts::cameras(scene, kPanelLayer);
   PanelsShowcase::sky(scene);
   DailyGameLeaderboard& leaderboard = DailyGameLeaderboard::Create(scene, false);
 
@@ -131,7 +132,7 @@ void MainSlidingMenuScene::Build(Scene& scene) {
   SettingsPopup& settings = SettingsPopup::Create(ui);
   OutOfLifePopup& outOfLives = OutOfLifePopup::Create(ui);
   const TopBar top = topBar(safe.gameObject(), settings);
-  startUpCovers(ui, manager);
+  startUpCovers(ui, camera, manager);
   LoadingAnimation::Create(ui);
   bonusCongrats& panel = MenuSceneParts::bonusPanel(scene, kPanelLayer, kPanelOrder);
   panel.setBackButtonAction([self = Ref<MainSlidingMenuManager>(&manager)] {

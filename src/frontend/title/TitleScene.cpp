@@ -10,6 +10,7 @@
 
 #include "art/ArtLibrary.h"
 #include "core/Enums.h"
+#include "engine/Camera.h"
 #include "engine/DeviceInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -424,7 +425,7 @@ void TitleScene::Build(Scene& scene) {
   LeaderboardEntry::RegisterTemplates(world);
   // The manager first: its start-up runs before the other objects' first updates.
   auto& tm = scene.CreateObject("Title Manager").AddComponent<TitleManager>();
-  MenuSceneParts::cameras(scene, kPanelLayer);
+  Camera& camera = MenuSceneParts::cameras(scene, kPanelLayer);
   PanelsShowcase::sky(scene);
   tm.dailyGameLeaderboard = &DailyGameLeaderboard::Create(scene, false);
 
@@ -454,7 +455,7 @@ void TitleScene::Build(Scene& scene) {
   SavedGameDialogPanel::Create(s);
   tm.rateUsMessagePanel = RateUsMessage::Instantiate(ui);
   tm.crossSellPanel = ZibboOriginalCrossSellMessage::Instantiate(ui);
-  tm.splashLoadingImage = &MenuSceneParts::splash(ui);
+  tm.splashLoadingImage = &MenuSceneParts::splash(ui, camera);
   // The opt-in comes over the splash picture.
   RectTransform& over = UiBuilder::Rect(ui, "safe area over splash");
   over.gameObject().AddComponent<SafeArea>();
