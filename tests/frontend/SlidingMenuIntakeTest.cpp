@@ -10,6 +10,7 @@
 #include "frontend/SlidingMenuWorld.h"
 #include "frontend/panels/RateUsMessage.h"
 #include "online/cloud/RealTimeDatabaseManager.h"
+#include "online/links/DynamicLinkManager.h"
 #include "online/links/VRXUtils.h"
 #include "services/AdMediationService.h"
 #include "ui/UiImage.h"
@@ -166,6 +167,40 @@ TEST_F(SlidingMenuIntake, AfterTheMenuIsEnteredAgainAGrantReachesOnlyTheNewManag
   ASSERT_TRUE(db.seed("goodiesToGrant/u1", R"("url_type=coins&amount=25")"));
   settle();
   EXPECT_EQ(PlayerData::CoinBalance() - coins, 25) << "paid once";
+}
+
+// The title screen takes in what the sliding menu takes in, once its opt-in is accepted, and
+// shows the newest saved silent message at its ready point with the banner down first.
+using TitleScreenIntake = test::SlidingMenuWorld;
+
+TEST_F(TitleScreenIntake, PushLinksAndGrantsReachTheTitleScreenOnlyAfterItsOptIn) {
+  signedInAs("u1");
+  PlayerData::setUsingStoryQuestMode(false);
+  PlayerData::setAcceptedPrivacyPolicy(false);
+  for (const char* title : {"First", "Newest"}) TitleManager::SaveSilentPushForNextLoadOfScene(&push, silent(title));
+  enterTitle();
+  settle();
+  ASSERT_TRUE(active(title().PrivacyPolicyAndEULAPanel));
+  EXPECT_EQ(push.messageReceivedHandlerCount(), 0u);
+  EXPECT_EQ(DynamicLinkManager::instance().DynamicLinkReceived.handlerCount(), 0u);
+  EXPECT_EQ(RealTimeDatabaseManager::instance().OnRealTimeDatabaseGoodieHandleDeeplinkEventHandlerCount(), 0u);
+
+  ads.clearCalls();
+  title().OnPrivacyPolicyPlayButtonPressed();
+  settle();
+  EXPECT_EQ(push.messageReceivedHandlerCount(), 1u);
+  EXPECT_EQ(DynamicLinkManager::instance().DynamicLinkReceived.handlerCount(), 1u);
+  EXPECT_EQ(RealTimeDatabaseManager::instance().OnRealTimeDatabaseGoodieHandleDeeplinkEventHandlerCount(), 1u);
+  auto* message = title().rateUsMessagePanel->GetComponent<RateUsMessage>();
+  ASSERT_TRUE(message->gameObject().activeSelf());
+  EXPECT_EQ(message->rateUsMessageTitle->text(), "Newest");
+  EXPECT_TRUE(TitleManager::silentFcmMessageParamsToRunAtStart.empty());
+  EXPECT_GE(ads.countOf("hideBanner"), 1u);
+
+  const std::int32_t coins = PlayerData::CoinBalance();
+  ASSERT_TRUE(db.seed("goodiesToGrant/u1", R"("url_type=coins&amount=25")"));
+  settle();
+  EXPECT_EQ(PlayerData::CoinBalance() - coins, 25);
 }
 
 }  // namespace
