@@ -22,6 +22,7 @@
 #include "profile/UserProfile.h"
 #include "services/LocalRealtimeDatabase.h"
 #include "store/SqliteStore.h"
+#include "support/GameOutput.h"
 #include "support/TempDir.h"
 
 namespace zibbo {
@@ -29,33 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct GameOutput {
-  int exitCode = -1;
-  std::vector<std::string> lines;
-  std::string all() const {
-    std::string text;
-    for (const std::string& l : lines) text += l;
-    return text;
-  }
-};
+using test::GameOutput;
 
-GameOutput runGame(const std::string& args) {
-  GameOutput run;
-  FILE* pipe = popen((std::string(ZIBBO_EXE) + " " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.lines.emplace_back(buffer);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-// The first line holding `text` at or after `from`, or -1.
-int lineWith(const GameOutput& run, const std::string& text, int from = 0) {
-  for (int i = std::max(from, 0); i < static_cast<int>(run.lines.size()); ++i)
-    if (run.lines[static_cast<std::size_t>(i)].find(text) != std::string::npos) return i;
-  return -1;
-}
+GameOutput runGame(const std::string& args) { return GameOutput::run(ZIBBO_EXE, args); }
 
 // The screens analytics recorded in the folder, in order.
 std::vector<std::string> screens(const fs::path& dir) {
@@ -96,11 +73,11 @@ TEST(MenuStartRun, AFreshInstallGoesFromTheOptInToLevelZeroAndTheNextStartOpensH
   std::ofstream(input) << "1.5 270 776 down\n1.55 270 776 up\n4.0 270 500 down\n4.05 270 500 up\n";
   const GameOutput first = runGame("--headless --frames 400" + data + " --input '" + input + "'");
   ASSERT_EQ(first.exitCode, 0) << first.all();
-  const int story = lineWith(first, "start: a new player goes straight into the story quest");
+  const int story = first.lineWith("start: a new player goes straight into the story quest");
   ASSERT_GE(story, 0) << first.all();
-  const int page = lineWith(first, "Cinematics: comic page StoryQuest/comics/Cinematic00", story);
+  const int page = first.lineWith("Cinematics: comic page StoryQuest/comics/Cinematic00", story);
   ASSERT_GT(page, story) << first.all();
-  EXPECT_GT(lineWith(first, "round: StoryQuest", page), page) << first.all();
+  EXPECT_GT(first.lineWith("round: StoryQuest", page), page) << first.all();
   std::vector<std::string> seen = screens(dir.path());
   EXPECT_NE(std::find(seen.begin(), seen.end(), "game/playing/StoryQuest/level_0"), seen.end());
 
@@ -109,8 +86,8 @@ TEST(MenuStartRun, AFreshInstallGoesFromTheOptInToLevelZeroAndTheNextStartOpensH
   const GameOutput second =
       runGame("--headless --frames 120 --clock 2026-03-10T12:00:00Z" + data + " --screenshot '" + shot + "'");
   ASSERT_EQ(second.exitCode, 0) << second.all();
-  EXPECT_LT(lineWith(second, "start: a new player"), 0) << second.all();
-  EXPECT_LT(lineWith(second, "Cinematics:"), 0) << second.all();
+  EXPECT_LT(second.lineWith("start: a new player"), 0) << second.all();
+  EXPECT_LT(second.lineWith("Cinematics:"), 0) << second.all();
   seen = screens(dir.path());
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back(), "smenu/home");

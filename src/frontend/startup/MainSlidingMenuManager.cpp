@@ -6,13 +6,13 @@
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
 #include "core/Services.h"
-#include "engine/DeviceInfo.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "frontend/AudioManager.h"
 #include "frontend/LoadingAnimation.h"
 #include "frontend/panels/RateUsMessage.h"
 #include "frontend/startup/PersistentObjects.h"
+#include "frontend/startup/RemoteConfigWait.h"
 #include "gameplay/modes/GameSetup.h"
 #include "gameplay/screen/bonusCongrats.h"
 #include "online/AnalyticsComponent.h"
@@ -52,24 +52,10 @@ void MainSlidingMenuManager::Start() { StartCoroutine(waitForRemoteConfig()); }
 Routine MainSlidingMenuManager::waitForRemoteConfig() {
   CloudAuthenticationManager& auth = CloudAuthenticationManager::instance();
   if (auth.NeedsToSignIn()) auth.AuthenticateWithCloud(false);
-  const std::string stored = PlayerData::Version();
-  const std::string running = DeviceInfo::appVersion();
-  const bool isNewPlayer = stored.empty();
-  const bool appUpdatedOrNewlyInstalled = stored != running;
-  PlayerData::setVersion(running);
-  // Real time: a slow frame does not stretch the wait.
-  const double timeoutCompletion =
-      world().time().realtime + RemoteConfigSettings::RemoteConfigFetchTimeoutInSeconds(appUpdatedOrNewlyInstalled);
-  RemoteConfigSettings& remote = RemoteConfigSettings::instance();
-  remote.FetchDataWithTimeOut();
-  while (world().time().realtime < timeoutCompletion && !remote.RemoteConfigIsDone) co_await WaitNextFrame();
-  loadTitleManagerSceneIfNeeded(isNewPlayer);
-  if (appUpdatedOrNewlyInstalled) {
-    if (remote.RemoteConfigIsDone)
-      AnalyticsComponent::RemoteConfigSucceededFirstTimeFetched();
-    else
-      AnalyticsComponent::RemoteConfigTimedOutFirstTimeFetched();
-  }
+  const RemoteConfigWait wait(world());
+  while (wait.waiting()) co_await WaitNextFrame();
+  loadTitleManagerSceneIfNeeded(wait.isNewPlayer());
+  wait.reportFirstFetch();
   initManager();
 }
 

@@ -8,7 +8,6 @@
 #include "core/Log.h"
 #include "core/Services.h"
 #include "core/TextFormat.h"
-#include "engine/DeviceInfo.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteAnimator.h"
 #include "engine/TextRenderer.h"
@@ -20,6 +19,7 @@
 #include "frontend/panels/PanelParts.h"
 #include "frontend/panels/RateUsMessage.h"
 #include "frontend/panels/ZibboOriginalCrossSellMessage.h"
+#include "frontend/startup/RemoteConfigWait.h"
 #include "frontend/title/StoreAdSlider.h"
 #include "gameplay/modes/GameSetup.h"
 #include "gameplay/screen/InstructionManager_Addin.h"
@@ -94,20 +94,9 @@ void TitleManager::Start() {
 }
 
 Routine TitleManager::waitForRemoteConfig() {
-  const std::string running = DeviceInfo::appVersion();
-  const bool appUpdatedOrNewlyInstalled = PlayerData::Version() != running;
-  PlayerData::setVersion(running);
-  const double timeoutCompletion =
-      world().time().realtime + RemoteConfigSettings::RemoteConfigFetchTimeoutInSeconds(appUpdatedOrNewlyInstalled);
-  RemoteConfigSettings& remote = RemoteConfigSettings::instance();
-  remote.FetchDataWithTimeOut();
-  while (world().time().realtime < timeoutCompletion && !remote.RemoteConfigIsDone) co_await WaitNextFrame();
-  if (appUpdatedOrNewlyInstalled) {
-    if (remote.RemoteConfigIsDone)
-      AnalyticsComponent::RemoteConfigSucceededFirstTimeFetched();
-    else
-      AnalyticsComponent::RemoteConfigTimedOutFirstTimeFetched();
-  }
+  const RemoteConfigWait wait(world());
+  while (wait.waiting()) co_await WaitNextFrame();
+  wait.reportFirstFetch();
   if (RemoteConfigSettings::ShowStore())
     if (StoreAdSlider* slider = storeAdSlider.get()) slider->populateItemAttributesArray();
   initTitleManager();
