@@ -168,6 +168,9 @@ TEST_F(SlidingMenuStartUp, ANewPlayerGoesStraightIntoTheStoryQuestAndTheNextStar
   world->registerScene("Game", [this](Scene&) { ++gameLoads; });
   enterMenu();
   EXPECT_FALSE(covered()) << "a later start uncovers the menu at once";
+  // The persistent objects were made earlier in the same start callbacks.
+  ASSERT_NE(manager().persistentObjects->analyticsComponent(), nullptr);
+  EXPECT_TRUE(manager().persistentObjects->analyticsComponent()->enabled());
   EXPECT_FALSE(optInShows());
   frames(3);
   EXPECT_EQ(gameLoads, 1) << "the first game comes once";
