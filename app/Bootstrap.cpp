@@ -9,8 +9,6 @@
 #include <utility>
 
 #include "AdPlaceholderPresenter.h"
-#include "OpenScene.h"
-#include "PushRouter.h"
 #include "SocialAvatars.h"
 #include "art/ArtLibrary.h"
 #include "art/SoundMaker.h"
@@ -19,28 +17,21 @@
 #include "core/MainThreadQueue.h"
 #include "core/Services.h"
 #include "engine/AudioClipRegistry.h"
-#include "engine/Camera.h"
-#include "engine/TextRenderer.h"
 #include "engine/World.h"
 #include "engine/sdl/App.h"
 #include "frontend/DemoScene.h"
 #include "frontend/menu/MainSlidingMenuScene.h"
+#include "frontend/startup/PersistentObjects.h"
 #include "frontend/title/TitleScene.h"
 #include "gameplay/board/ZibboSetVariables.h"
 #include "gameplay/modes/GameSetup.h"
 #include "gameplay/screen/CinematicsScene.h"
-#include "gameplay/screen/GameManager.h"
 #include "gameplay/screen/GameScene.h"
 #include "gameplay/screen/InstructionsScene.h"
-#include "gameplay/screen/bonusCongrats.h"
-#include "online/cloud/CloudStartup.h"
-#include "online/cloud/RealTimeDatabaseManager.h"
+#include "online/AnalyticsComponent.h"
 #include "online/cloud/RemoteConfigSettings.h"
-#include "online/links/DynamicLinkManager.h"
-#include "online/links/VRXUtils.h"
 #include "online/scores/HighscoresScene.h"
 #include "profile/PlayerData.h"
-#include "store/PlayerPrefsEx.h"
 
 namespace zibbo {
 
@@ -63,21 +54,17 @@ std::optional<GameModeEnum> modeNamed(const std::string& name) {
   return std::nullopt;
 }
 
-// The game the app starts with, and the one a return to the menus starts: a saved game to
-// resume (at start only), or a new one of --mode, --difficulty and --seed (Classic, Medium,
-// piece set New by default).
-void setUpFirstGame(const AppOptions& options, bool resumeSavedGame) {
-  if (resumeSavedGame && GameManager::HasValidSave()) {
-    const auto mode = enumFromInt<GameModeEnum>(PlayerPrefsEx::GetInt("options.mode"));
-    const auto difficulty = enumFromInt<DifficultyEnum>(PlayerPrefsEx::GetInt("options.difficulty"));
-    const auto set = enumFromInt<ZibboSet>(PlayerPrefsEx::GetInt("options.zibboSet"));
-    if (mode && difficulty && set) {
-      log::info("start: resuming the saved " + std::string(enumName(*mode)) + " game");
-      GameSetup::SetupNewGame(*mode, *difficulty, *set, true, 0, 0, 0);
-      return;
-    }
-    log::warning("start: the saved game names no valid mode, difficulty or set; a new game starts");
-  }
+// --mode, --difficulty and --seed ask for a game at once, past the menus.
+bool gameAsked(const AppOptions& options) {
+  for (const char* key : {"mode", "difficulty", "seed"})
+    if (options.gameOptions.contains(key)) return true;
+  return false;
+}
+
+bool startsInAGame(const AppOptions& options) { return gameAsked(options) || options.scene == GameScene::kName; }
+
+// The game of --mode, --difficulty and --seed (Classic, Medium, piece set New by default).
+void setUpAskedGame(const AppOptions& options) {
   GameModeEnum mode = GameModeEnum::Classic;
   DifficultyEnum difficulty = DifficultyEnum::Medium;
   std::uint32_t seed = 0;
@@ -107,33 +94,14 @@ void setUpFirstGame(const AppOptions& options, bool resumeSavedGame) {
   GameSetup::seed = seed;
 }
 
-// Until the screens take links themselves: dynamic links and the cloud's gift links go to the
-// reward panel of the scene that is open. A screen that subscribes itself takes over in its
-// scene (the events then have more than this one handler), so nothing runs twice.
-struct LinkForwarder {
-  Subscription dynamicLinks;
-  Subscription grants;
-};
-LinkForwarder& linkForwarder() {
-  static LinkForwarder forwarder;
-  return forwarder;
-}
-
-bonusCongrats* openScenePanel() { return findInOpenScene<bonusCongrats>(); }
-
-void forwardLinks() {
-  DynamicLinkManager& links = DynamicLinkManager::instance();
-  linkForwarder().dynamicLinks =
-      links.DynamicLinkReceived.subscribe([](DynamicLinks* sender, const ReceivedDynamicLink& received) {
-        if (DynamicLinkManager::instance().DynamicLinkReceived.handlerCount() > 1) return;
-        VRXUtils::handleDynamicLinkReceived(sender, &received, openScenePanel());
-      });
-  RealTimeDatabaseManager& database = RealTimeDatabaseManager::instance();
-  linkForwarder().grants = database.subscribeOnRealTimeDatabaseGoodieHandleDeeplinkEvent(
-      [](const LinkParameters& parameters, bool checkIfPromoExpired, bool checkUserID, bool showErrorMessage) {
-        if (RealTimeDatabaseManager::instance().OnRealTimeDatabaseGoodieHandleDeeplinkEventHandlerCount() > 1) return;
-        VRXUtils::handleDeepLink(parameters, openScenePanel(), checkIfPromoExpired, checkUserID, showErrorMessage);
-      });
+// A start past the menus (--scene, or a game asked for): the run's persistent objects come
+// first, then what the menus' start-up would have done before the game: a fetch of the remote
+// settings, the data store prepared, analytics started.
+void startPastTheMenus(World& world) {
+  AnalyticsComponent* analytics = PersistentObjects::CreateMissing(world);
+  RemoteConfigSettings::instance().FetchDataWithTimeOut();
+  PlayerData::PrepareDataStore(true);
+  if (analytics) analytics->setEnabled(true);
 }
 
 std::unique_ptr<ArtLibrary::FirstScreen>& firstScreen() {
@@ -143,41 +111,23 @@ std::unique_ptr<ArtLibrary::FirstScreen>& firstScreen() {
 
 }  // namespace
 
-void startEarly() { firstScreen() = ArtLibrary::startFirstScreen(ZibboSet::New); }
+void startEarly(const AppOptions& options) {
+  firstScreen() =
+      startsInAGame(options) ? ArtLibrary::startFirstScreen(ZibboSet::New) : ArtLibrary::startMenusFirstScreen();
+}
 
 void bootstrap(App& app) {
   World& world = app.world();
+  const AppOptions& options = app.options();
   // Pictures and sounds are made, not read from files. The sounds come on a worker while the
-  // game runs, each playable once it is made; the pictures of the first screen (a game of the
-  // set New) before the first frame (what needs none starts meanwhile), the others when first
-  // asked for.
+  // game runs, each playable once it is made; the pictures of the first screen (the menus, or
+  // a game of the set New when one is asked for) before the first frame (what needs none starts
+  // meanwhile), the others when first asked for.
   if (auto* clips = Services::find<AudioClipRegistry>()) SoundMaker::start(world, *clips);
   // The story's pictures and films are made when a screen first asks for them.
   StoryArt::registerAll();
-  world.registerScene("Title", [](Scene& scene) {
-    GameObject& cam = scene.CreateObject("Main Camera");
-    auto& camera = cam.AddComponent<Camera>();
-    camera.setOrthographicSize(5.12f);
-    camera.setBackgroundColor(Color::fromRgba8(40, 60, 120));
-    cam.transform().setLocalPosition({0, 0, -10});
-
-    GameObject& title = scene.CreateObject("title");
-    auto& text = title.AddComponent<TextRenderer>("Zibbo");
-    text.setFontSize(1.2f);
-    text.setBold(true);
-    text.setColor(Color::fromRgba8(255, 230, 90));
-    text.setAlignment(TextAlignment::Center);
-    title.transform().setLocalPosition({0, 3.2f, 0});
-  });
-  // Until the menus run the start-up, the app keeps the profile object and prepares the store.
-  PlayerData::EnsurePlayerDataObject(world);
-  PlayerData::PrepareDataStore(true);
-  RemoteConfigSettings::instance().FetchDataWithTimeOut();
-  CloudStartup::runUntilMenusExist(world);
-  if (firstScreen())
-    firstScreen()->finish();
-  else
-    ArtLibrary::registerFirstScreen(ZibboSet::New);
+  if (!firstScreen()) startEarly(options);
+  firstScreen()->finish();
   firstScreen().reset();
   ArtLibrary::registerTemplates(world, [](GameObject& object, ZibboSet, const SetArtValues& values) {
     auto& variables = object.AddComponent<ZibboSetVariables>();
@@ -187,14 +137,11 @@ void bootstrap(App& app) {
   // The painting's scratch canvases are gone; hand their pages back rather than keep them.
   malloc_trim(0);
 
-  // From the first frame's queue on, after the first scene is built: the links the app was
-  // opened with then find its panel.
-  Services::get<MainThreadQueue>().post(&forwardLinks);
-  Services::get<MainThreadQueue>().post(&PushRouter::start);
-
   // The local ad service's placeholder adverts, over every scene.
   AdPlaceholderPresenter::Create(world);
-  SocialAvatars::writeMissing(app.dataFolder());
+  // The social stand-in's pictures are asked for later: they are written after the first frame.
+  auto& queue = Services::get<MainThreadQueue>();
+  queue.post([&queue, &app] { queue.post([&app] { SocialAvatars::writeMissing(app.dataFolder()); }); });
 
   world.registerScene(DemoScene::kName, &DemoScene::Build);
   world.registerScene(GameScene::kName, &GameScene::Build);
@@ -203,12 +150,19 @@ void bootstrap(App& app) {
   world.registerScene(HighscoresScene::kName, &HighscoresScene::Build);
   world.registerScene(MainSlidingMenuScene::kName, &MainSlidingMenuScene::Build);
   world.registerScene(TitleScene::kName, &TitleScene::Build);
-  if (!app.options().scene.empty()) {
-    world.LoadScene(app.options().scene);
+  if (!options.scene.empty()) {
+    startPastTheMenus(world);
+    world.LoadScene(options.scene);
     return;
   }
-  setUpFirstGame(app.options(), true);
-  world.LoadScene(GameScene::kName);
+  if (gameAsked(options)) {
+    startPastTheMenus(world);
+    setUpAskedGame(options);
+    world.LoadScene(GameScene::kName);
+    return;
+  }
+  // The app's own start: the sliding menu runs it.
+  world.LoadScene(MainSlidingMenuScene::kName);
 }
 
 }  // namespace zibbo

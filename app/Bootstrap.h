@@ -1,8 +1,10 @@
 #pragma once
-// What the app does at start until the menus exist: the scenes it registers and where it starts.
+// The app's start: the art of its first screen, the scenes it registers and where it starts
+// (the sliding menu, or a scene or game the harness options ask for).
 namespace zibbo {
 class App;
+struct AppOptions;
 // Work to start before the App does (the first screen's pictures), so that it runs meanwhile.
-void startEarly();
+void startEarly(const AppOptions& options);
 void bootstrap(App& app);
 }  // namespace zibbo

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   zibbo::App app(std::move(*options));
-  if (!app.init(&zibbo::startEarly)) return 1;
+  if (!app.init([&app] { zibbo::startEarly(app.options()); })) return 1;
   zibbo::bootstrap(app);
   return app.run();
 }

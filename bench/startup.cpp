@@ -1,13 +1,15 @@
 // Whole-process figures of the game binary.
-// Headless (`zibbo --headless`, which starts straight into a game): from the start of the
-// process to its first presented frame of play (the line the app logs then), and the peak
-// resident memory of the process over one frame and over two seconds of play.
+// Headless (`zibbo --headless` on a fresh profile, which starts at the menus): from the start
+// of the process to its first presented frame (the line the app logs then), and the peak
+// resident memory of the process over one frame and over two seconds of the menus; the same
+// for a game asked for at once (`--mode classic`).
 // In a real window under Xvfb, as a new player starts it (a fresh profile, the renderer chosen
 // for the machine): process start to the first pixels in the window, the CPU share of a core
-// over 5 s of the first round's still tip panel and over 5 s of the round left alone after its
-// button is tapped, and the peak resident memory from start to the round in play. Each figure
-// is printed beside its goal. Without xvfb-run (scripts/setup installs xvfb) the window
-// figures are skipped, and the bench says so.
+// over 5 s of the privacy opt-in standing still, and the peak resident memory; then with a game
+// asked for at once, the CPU over 5 s of the first round's still tip panel and over 5 s of the
+// round left alone after its button is tapped, and the peak from start to the round in play.
+// Each figure is printed beside its goal. Without xvfb-run (scripts/setup installs xvfb) the
+// window figures are skipped, and the bench says so.
 // ZIBBO_BENCH_GAME=path measures another build of the game.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -133,10 +135,12 @@ pid_t startGame(const std::vector<std::string>& options, const VirtualScreen* sc
   return pid;
 }
 
-Run runOnce(const std::string& dataDir, long frames) {
+Run runOnce(const std::string& dataDir, long frames, const std::vector<std::string>& extra) {
   const auto start = Steady::now();
   int fd = -1;
-  const pid_t pid = startGame({"--headless", "--frames", std::to_string(frames), "--data-dir", dataDir}, nullptr, fd);
+  std::vector<std::string> options{"--headless", "--frames", std::to_string(frames), "--data-dir", dataDir};
+  options.insert(options.end(), extra.begin(), extra.end());
+  const pid_t pid = startGame(options, nullptr, fd);
   if (pid < 0) return {};
   Run run;
   std::string pending;
@@ -151,13 +155,15 @@ Run runOnce(const std::string& dataDir, long frames) {
   return run;
 }
 
-void runGame(benchmark::State& state, long frames, const char* what) {
+void runGame(benchmark::State& state, long frames, const char* what, const std::vector<std::string>& extra = {}) {
   const auto dir = fs::temp_directory_path() / ("zibbo-bench-" + std::to_string(getpid()));
-  fs::create_directories(dir);
   long peakKb = 0;
   double bestFirst = 1e9, bestExit = 1e9;
   for (auto _ : state) {
-    const Run run = runOnce(dir.string(), frames);
+    // A fresh profile each time: the first screen a new player sees.
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const Run run = runOnce(dir.string(), frames, extra);
     peakKb = std::max(peakKb, run.peakKb);
     bestFirst = std::min(bestFirst, run.firstFrameSeconds);
     bestExit = std::min(bestExit, run.exitSeconds);
@@ -165,14 +171,17 @@ void runGame(benchmark::State& state, long frames, const char* what) {
   }
   state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
   std::printf(
-      "%s: first frame of play after %.0f ms (best), exit after %.0f ms, peak %.1f MB "
-      "(goals: 150 ms, 40 MB)\n",
+      "%s: first frame after %.0f ms (best), exit after %.0f ms, peak %.1f MB "
+      "(goals: 100 ms, 45 MB)\n",
       what, bestFirst * 1000.0, bestExit * 1000.0, static_cast<double>(peakKb) / 1024.0);
   fs::remove_all(dir);
 }
 
-void StartToFirstFrame(benchmark::State& state) { runGame(state, 1, "headless, one frame"); }
-void StartAndTwoSecondsOfFrames(benchmark::State& state) { runGame(state, 120, "headless, two seconds of play"); }
+void StartToFirstMenuFrame(benchmark::State& state) { runGame(state, 1, "headless menus, one frame"); }
+void StartAndTwoSecondsOfMenus(benchmark::State& state) { runGame(state, 120, "headless menus, two seconds"); }
+void StartToFirstFrameOfPlay(benchmark::State& state) {
+  runGame(state, 1, "headless game at once, one frame", {"--mode", "classic"});
+}
 
 // The window figures -----------------------------------------------------------------------
 
@@ -205,22 +214,24 @@ long peakKbOf(pid_t pid) {
 
 struct WindowRun {
   double firstPixelsMs = 0;
-  double tipCpu = 0, roundCpu = 0;  // share of a core
-  long peakKb = 0;                  // the game's own process
-  long anyPeakKb = 0;               // with the children it started (the renderer probe)
-  bool inWindow = false;            // drew into an X window, not somewhere else SDL found
+  double stillCpu = 0, roundCpu = 0;  // share of a core
+  long peakKb = 0;                    // the game's own process
+  long anyPeakKb = 0;                 // with the children it started (the renderer probe)
+  bool inWindow = false;              // drew into an X window, not somewhere else SDL found
 };
 
-// The game in a window with a fresh profile: the tip panel from 3 s to 8 s, its button tapped
-// at 8.5 s by the game's own input script, the round alone from 11.5 s to 16.5 s.
-WindowRun runWindow(const VirtualScreen& screen, const fs::path& dir) {
+// The game in a window with a fresh profile: its first screen still from 3 s to 8 s (the menus'
+// opt-in, or with a game asked for the first round's tip panel, whose button the game's own
+// input script taps at 8.5 s), then the round alone from 11.5 s to 16.5 s.
+WindowRun runWindow(const VirtualScreen& screen, const fs::path& dir, bool game) {
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   std::ofstream(dir / "tap.input") << "8.5 340 575 down\n8.55 340 575 up\n";
   const auto start = Steady::now();
   int fd = -1;
-  const pid_t pid =
-      startGame({"--data-dir", (dir / "data").string(), "--input", (dir / "tap.input").string()}, &screen, fd);
+  std::vector<std::string> options{"--data-dir", (dir / "data").string()};
+  if (game) options.insert(options.end(), {"--mode", "classic", "--input", (dir / "tap.input").string()});
+  const pid_t pid = startGame(options, &screen, fd);
   if (pid < 0) return {};
   WindowRun run;
   std::string pending;
@@ -233,11 +244,13 @@ WindowRun runWindow(const VirtualScreen& screen, const fs::path& dir) {
   at(3.0);
   double c0 = cpuSeconds(pid);
   at(8.0);
-  run.tipCpu = (cpuSeconds(pid) - c0) / 5.0;
-  at(11.5);
-  c0 = cpuSeconds(pid);
-  at(16.5);
-  run.roundCpu = (cpuSeconds(pid) - c0) / 5.0;
+  run.stillCpu = (cpuSeconds(pid) - c0) / 5.0;
+  if (game) {
+    at(11.5);
+    c0 = cpuSeconds(pid);
+    at(16.5);
+    run.roundCpu = (cpuSeconds(pid) - c0) / 5.0;
+  }
   run.peakKb = peakKbOf(pid);
   kill(pid, SIGTERM);
   int status = 0;
@@ -267,40 +280,54 @@ void InAWindowUnderXvfb(benchmark::State& state) {
     return;
   }
   const fs::path dir = fs::temp_directory_path() / ("zibbo-bench-window-" + std::to_string(getpid()));
-  std::vector<WindowRun> runs;
-  for (auto _ : state) runs.push_back(runWindow(screen, dir));
+  std::vector<WindowRun> menus, games;
+  for (auto _ : state) {
+    menus.push_back(runWindow(screen, dir, false));
+    games.push_back(runWindow(screen, dir, true));
+  }
   fs::remove_all(dir);
-  const auto median = [&](auto field) {
+  const auto median = [](const std::vector<WindowRun>& runs, auto field) {
     std::vector<double> v;
     for (const WindowRun& r : runs) v.push_back(static_cast<double>(field(r)));
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
   };
-  if (std::any_of(runs.begin(), runs.end(), [](const WindowRun& r) { return !r.inWindow; })) {
+  const auto notInWindow = [](const WindowRun& r) { return !r.inWindow; };
+  if (std::any_of(menus.begin(), menus.end(), notInWindow) || std::any_of(games.begin(), games.end(), notInWindow)) {
     std::printf("window figures skipped: the game did not open its window on the virtual screen\n");
     state.SkipWithError("no window");
     return;
   }
-  const double first = median([](const WindowRun& r) { return r.firstPixelsMs; });
-  const double tip = median([](const WindowRun& r) { return r.tipCpu; });
-  const double round = median([](const WindowRun& r) { return r.roundCpu; });
-  const double peak = median([](const WindowRun& r) { return r.peakKb; }) / 1024.0;
-  const double anyPeak = median([](const WindowRun& r) { return r.anyPeakKb; }) / 1024.0;
-  state.counters["first_pixels_ms"] = first;
-  state.counters["tip_cpu_pct"] = tip * 100.0;
-  state.counters["round_cpu_pct"] = round * 100.0;
-  state.counters["peak_MB"] = peak;
-  std::printf("window under Xvfb, median of %zu runs:\n", runs.size());
-  std::printf("  CPU while the still tip panel shows: %.1f %% of a core (goal <= 2 %%)\n", tip * 100.0);
-  std::printf("  CPU during the round left alone: %.1f %% of a core (goal <= 7 %%)\n", round * 100.0);
-  std::printf("  peak resident memory, start to the round in play: %.1f MB (goal <= 45 MB)", peak);
-  if (anyPeak > peak + 0.5) std::printf("; the renderer probe, a process of its own: %.1f MB", anyPeak);
-  std::printf("\n  process start to first pixels in the window: %.0f ms (goal <= 100 ms)\n", first);
+  const auto first = [](const WindowRun& r) { return r.firstPixelsMs; };
+  const auto still = [](const WindowRun& r) { return r.stillCpu; };
+  const auto round = [](const WindowRun& r) { return r.roundCpu; };
+  const auto peak = [](const WindowRun& r) { return r.peakKb / 1024.0; };
+  const auto anyPeak = [](const WindowRun& r) { return r.anyPeakKb / 1024.0; };
+  state.counters["first_pixels_ms"] = median(menus, first);
+  state.counters["menu_cpu_pct"] = median(menus, still) * 100.0;
+  state.counters["tip_cpu_pct"] = median(games, still) * 100.0;
+  state.counters["round_cpu_pct"] = median(games, round) * 100.0;
+  state.counters["peak_MB"] = median(menus, peak);
+  std::printf("window under Xvfb, median of %zu runs each:\n", menus.size());
+  std::printf("  the menus first (a fresh profile):\n");
+  std::printf("    process start to first pixels in the window: %.0f ms (goal <= 100 ms)\n", median(menus, first));
+  std::printf("    CPU while the opt-in stands still: %.1f %% of a core (goal <= 2 %%)\n",
+              median(menus, still) * 100.0);
+  std::printf("    peak resident memory: %.1f MB (goal <= 45 MB)", median(menus, peak));
+  if (median(menus, anyPeak) > median(menus, peak) + 0.5)
+    std::printf("; the renderer probe, a process of its own: %.1f MB", median(menus, anyPeak));
+  std::printf("\n  a game asked for at once (--mode classic):\n");
+  std::printf("    process start to first pixels in the window: %.0f ms\n", median(games, first));
+  std::printf("    CPU while the still tip panel shows: %.1f %% of a core (goal <= 2 %%)\n",
+              median(games, still) * 100.0);
+  std::printf("    CPU during the round left alone: %.1f %% of a core (goal <= 7 %%)\n", median(games, round) * 100.0);
+  std::printf("    peak resident memory, start to the round in play: %.1f MB (goal <= 45 MB)\n", median(games, peak));
 }
 
 }  // namespace
 
-BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(StartAndTwoSecondsOfFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartAndTwoSecondsOfMenus)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StartToFirstFrameOfPlay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(InAWindowUnderXvfb)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK_MAIN();

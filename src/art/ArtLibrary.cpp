@@ -527,7 +527,20 @@ std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startFirstScreen(ZibboSet s
   impl.now[static_cast<std::size_t>(Group::Backdrop0)] = true;
   impl.now[static_cast<std::size_t>(Group::Backdrop1)] = true;
   impl.now[static_cast<std::size_t>(playGroup(set))] = true;
+  // Every screen holds a message panel, whose template takes its pictures.
+  impl.now[static_cast<std::size_t>(Group::Prompts)] = true;
   // The player waits for these: every core paints but the one that starts SDL meanwhile.
+  impl.threads = threads ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, 16u) - 1;
+  impl.painter = std::thread([&impl] { impl.painted = paintGroups(impl.now, impl.threads); });
+  return first;
+}
+
+std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startMenusFirstScreen(unsigned threads) {
+  std::unique_ptr<FirstScreen> first(new FirstScreen());
+  FirstScreen::Impl& impl = *first->impl_;
+  impl.now[static_cast<std::size_t>(Group::Common)] = true;
+  impl.now[static_cast<std::size_t>(Group::Menu)] = true;
+  impl.now[static_cast<std::size_t>(Group::Prompts)] = true;
   impl.threads = threads ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, 16u) - 1;
   impl.painter = std::thread([&impl] { impl.painted = paintGroups(impl.now, impl.threads); });
   return first;

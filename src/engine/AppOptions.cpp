@@ -126,7 +126,8 @@ constexpr std::array kOptions = {
              return true;
            }},
     // The game's own: handed to it as they stand.
-    Option{"mode", "classic|timeattack|puzzle|story|tutorial|storyquest", "the game to start (default classic)"},
+    Option{"mode", "classic|timeattack|puzzle|story|tutorial|storyquest",
+           "start that game at once, past the menus (default classic)"},
     Option{"difficulty", "0-4", "its difficulty, Child to Evil (default 2, Medium)"},
     Option{"seed", "N", "the seed of its first board (default: from the clock)"},
     Option{"help", "", "print these options and quit",

@@ -68,6 +68,18 @@ void AudioManager::Awake() {
   pool_.prewarm(kPoolSize);
 
   PlayCurrentTrack();
+  if (!PlayerData::PrepareDataStoreCalledOnce) StartCoroutine(playOnceTheProfileIsPrepared());
+}
+
+// On a fresh install the music setting reads off until the profile's first preparation stores
+// its start values; the music then starts, unless something has started it meanwhile.
+Routine AudioManager::playOnceTheProfileIsPrepared() {
+  auto prepared = [] { return PlayerData::PrepareDataStoreCalledOnce; };
+  co_await WaitUntil(prepared);
+  if (!PlayerData::musicActive()) co_return;
+  for (const Ref<AudioSource>& track : musicTracks)
+    if (const AudioSource* source = track.get(); source && source->isPlaying()) co_return;
+  playCurrentTrack();
 }
 
 void AudioManager::OnDestroy() {

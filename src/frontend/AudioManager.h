@@ -144,6 +144,7 @@ class AudioManager : public Component {
   // False, with one log line per manager, when no sound backend is registered.
   bool canSound();
 
+  Routine playOnceTheProfileIsPrepared();
   Routine repeat(Clip clip, std::int32_t loops);
   Routine releaseAfter(Ref<GameObject> object, double seconds);
   Routine destroyAfter(Ref<GameObject> object, double seconds);

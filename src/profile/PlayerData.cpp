@@ -487,17 +487,6 @@ bool PlayerData::IsAimerOn(bool laserAimEnabled) { return laserAimEnabled && !La
 
 // The object ------------------------------------------------------------------------------------
 
-PlayerData& PlayerData::EnsurePlayerDataObject(World& world) {
-  if (GameObject* existing = world.Find(OBJECT_NAME, FindInactive::Include)) {
-    if (auto* data = existing->GetComponent<PlayerData>()) return *data;
-    return existing->AddComponent<PlayerData>();
-  }
-  GameObject& object = world.CreateObject(std::string(OBJECT_NAME));
-  auto& data = object.AddComponent<PlayerData>();
-  world.DontDestroyOnLoad(&object);
-  return data;
-}
-
 void PlayerData::Start() { PrepareDataStore(true); }
 
 void PlayerData::OnApplicationPause(bool paused) {

@@ -187,9 +187,6 @@ class PlayerData : public Component {
     SaveScope& operator=(const SaveScope&) = delete;
   };
 
-  // The "Player Data" object, made and kept across scenes when it does not exist yet.
-  static PlayerData& EnsurePlayerDataObject(World& world);
-
   // Settings -----------------------------------------------------------------------------------
   static bool musicActive();
   static void setMusicActive(bool value);

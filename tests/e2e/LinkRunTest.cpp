@@ -1,6 +1,6 @@
 // Links in the running game: a bonus-pack link made by the link maker, opened on the command
-// line, pays and shows the reward panel; the app's forwarder hands inbox links to the open
-// screen's panel, and steps aside on the play screen, which takes them itself.
+// line, pays and shows the reward panel; inbox links are taken by the play screen and by the
+// sliding menu, each paying once.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -36,10 +36,11 @@ namespace fs = std::filesystem;
 constexpr const char* kPlayer = "3f2b8c1e-9a4d-4e7f-b6c5-0d1e2f3a4b5c";
 
 // A data folder whose player is kPlayer and whose links use the passphrase 'Test!Pass1'.
-void prepareDataDir(const fs::path& dir) {
+void prepareDataDir(const fs::path& dir, bool acceptedPrivacyPolicy = false) {
   std::ofstream(dir / "settings.json") << R"({"linkPassphrase": "Test!Pass1"})";
   auto store = SqliteStore::openInFolder(dir);
   store->setString(PlayerData::KEY_USER_ID, kPlayer);
+  if (acceptedPrivacyPolicy) store->setInt(PlayerData::KEY_ACCEPTED_PRIVACY_POLICY, 1);
   store->flush();
   ASSERT_TRUE(store->waitForWrites());
 }
@@ -92,7 +93,8 @@ TEST(LinkRun, ALinkOnTheCommandLinePaysAndShowsThePanelOnce) {
                                                "showMessage=1 userID=") +
                                    kPlayer);
   ASSERT_EQ(url.rfind("https://", 0), 0u) << url;
-  const std::string common = "--headless --frames 30 --clock 2026-01-15T12:00:00Z --data-dir " + dir.path().string();
+  const std::string common =
+      "--headless --mode classic --frames 30 --clock 2026-01-15T12:00:00Z --data-dir " + dir.path().string();
   const std::string plain = (dir / "plain.png").string(), linked = (dir / "linked.png").string();
   ASSERT_EQ(runGame(common + " --screenshot " + plain), 0);
   ASSERT_EQ(runGame(common + " --link '" + url + "' --screenshot " + linked), 0);
@@ -105,15 +107,15 @@ TEST(LinkRun, ALinkOnTheCommandLinePaysAndShowsThePanelOnce) {
   EXPECT_EQ(savedInt(dir.path(), "bomb"), 3);
 }
 
-// The play screen takes inbox links itself, so the forwarder steps aside there and each link
-// pays once; in a scene that takes none (the sliding menu) the forwarder hands it to its panel.
-TEST(LinkRun, EachInboxLinkPaysOnceOnThePlayScreenAndThroughTheForwarderElsewhere) {
+// The play screen takes inbox links itself, and so does the sliding menu once its start-up has
+// run; each link pays once.
+TEST(LinkRun, EachInboxLinkPaysOnceOnThePlayScreenAndInTheSlidingMenu) {
   ResetHooks::resetAll();
   test::TempDir dir;
-  prepareDataDir(dir.path());
+  prepareDataDir(dir.path(), true);
   std::string error;
-  auto options =
-      AppOptions::parse({"--headless", "--clock", "2026-01-15T12:00:00Z", "--data-dir", dir.path().string()}, error);
+  auto options = AppOptions::parse(
+      {"--headless", "--mode", "classic", "--clock", "2026-01-15T12:00:00Z", "--data-dir", dir.path().string()}, error);
   ASSERT_TRUE(options) << error;
   {
     App app(std::move(*options));
@@ -135,8 +137,7 @@ TEST(LinkRun, EachInboxLinkPaysOnceOnThePlayScreenAndThroughTheForwarderElsewher
     };
     const std::string coins = makeLink(std::string("url_type=coins amount=10 userID=") + kPlayer);
     const std::int32_t start = PlayerData::CoinBalance();
-    EXPECT_GE(DynamicLinkManager::instance().DynamicLinkReceived.handlerCount(), 2u)
-        << "the play screen and the forwarder both listen";
+    EXPECT_EQ(DynamicLinkManager::instance().DynamicLinkReceived.handlerCount(), 1u) << "the play screen listens";
 
     drop("first", coins);
     ASSERT_TRUE(until([&] { return PlayerData::CoinBalance() == start + 10; }));
@@ -144,8 +145,9 @@ TEST(LinkRun, EachInboxLinkPaysOnceOnThePlayScreenAndThroughTheForwarderElsewher
     EXPECT_EQ(PlayerData::CoinBalance(), start + 10) << "the link paid twice";
 
     app.world().LoadScene("MainSlidingMenu");
-    for (int i = 0; i < 3; ++i) app.runFrame();
-    ASSERT_EQ(GameManager::i(), nullptr);
+    ASSERT_TRUE(until([] { return GameManager::i() == nullptr; }));
+    ASSERT_TRUE(until([] { return DynamicLinkManager::instance().DynamicLinkReceived.handlerCount() == 1; }))
+        << "the sliding menu listens once its start-up has run";
     drop("second", coins);
     ASSERT_TRUE(until([&] { return PlayerData::CoinBalance() == start + 20; }));
     for (int i = 0; i < 10; ++i) app.runFrame();

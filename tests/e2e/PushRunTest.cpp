@@ -64,7 +64,8 @@ Topics serviceTopics(const fs::path& dir) {
 TEST(PushRun, TheNotificationTheGameWasOpenedFromPaysAndTheTopicsAgree) {
   test::TempDir dir;
   std::ofstream(dir / "coins.json") << kCoins;
-  const std::string common = "--headless --frames 30 --clock 2026-01-01T10:00:00Z --data-dir " + dir.path().string();
+  const std::string common =
+      "--headless --mode classic --frames 30 --clock 2026-01-01T10:00:00Z --data-dir " + dir.path().string();
   ASSERT_EQ(runGame(common + " --push " + (dir / "coins.json").string()), 0);
   std::int32_t coins = 0;
   const Topics topics = savedTopics(dir.path(), &coins);
@@ -86,8 +87,8 @@ TEST(PushRun, InboxMessagesArriveWhileTheGameRunsOnlyForTopicsTheDeviceHas) {
   ResetHooks::resetAll();
   test::TempDir dir;
   std::string error;
-  auto options =
-      AppOptions::parse({"--headless", "--clock", "2026-01-01T10:00:00Z", "--data-dir", dir.path().string()}, error);
+  auto options = AppOptions::parse(
+      {"--headless", "--mode", "classic", "--clock", "2026-01-01T10:00:00Z", "--data-dir", dir.path().string()}, error);
   ASSERT_TRUE(options) << error;
   {
     App app(std::move(*options));
@@ -114,8 +115,8 @@ TEST(PushRun, InboxMessagesArriveWhileTheGameRunsOnlyForTopicsTheDeviceHas) {
     for (int i = 0; i < 3; ++i) app.runFrame();
     EXPECT_EQ(PlayerData::CoinBalance(), 0) << "a message for a topic the device lacks was delivered";
 
-    // The play screen takes the message itself; the app's router steps aside, so it pays once.
-    EXPECT_EQ(Services::get<Messaging>().messageReceivedHandlerCount(), 2u);
+    // The play screen takes the message itself, once.
+    EXPECT_EQ(Services::get<Messaging>().messageReceivedHandlerCount(), 1u);
     drop("install.json", "Install_01012026");
     ASSERT_TRUE(until([] { return PlayerData::CoinBalance() == 25; }));
     for (int i = 0; i < 10; ++i) app.runFrame();

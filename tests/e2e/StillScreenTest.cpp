@@ -1,5 +1,5 @@
-// The first round's tip, shown by the game's own start-up and frame loop: once it has settled,
-// frames run the game's step but present nothing, until a tap on its button.
+// Still screens of the game's own start-up and frame loop: once they have settled, frames run
+// the game's step but present nothing, until a tap on a button.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +9,7 @@
 #include "engine/sdl/App.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "gameplay/screen/GameManager.h"
+#include "profile/PlayerData.h"
 #include "support/TempDir.h"
 
 namespace zibbo {
@@ -23,6 +24,7 @@ TEST(StillScreen, PresentsNothingUntilAButtonIsTapped) {
   o.headless = true;
   o.dataDir = (dir / "data").string();
   o.inputFile = script.string();
+  o.gameOptions["mode"] = "classic";
   App app(o);
   ASSERT_TRUE(app.init());
   bootstrap(app);
@@ -38,6 +40,29 @@ TEST(StillScreen, PresentsNothingUntilAButtonIsTapped) {
   for (int i = 0; i < 40; ++i) ASSERT_TRUE(app.runFrame());
   EXPECT_GT(app.display().presentedFrames(), settled);
   EXPECT_FALSE(gm->blockUpdateAndInput) << "the tap did not reach the tip's button";
+}
+
+// A fresh install's opt-in over the splash: the menu's moving sky under it is not drawn, so
+// nothing is presented until its Play is tapped.
+TEST(StillScreen, TheOptInOverTheSplashPresentsNothingUntilPlay) {
+  test::TempDir dir;
+  const auto script = dir / "play.input";
+  std::ofstream(script) << "5.5 270 776 down\n5.55 270 776 up\n";
+  AppOptions o;
+  o.headless = true;
+  o.dataDir = (dir / "data").string();
+  o.inputFile = script.string();
+  App app(o);
+  ASSERT_TRUE(app.init());
+  bootstrap(app);
+  for (int i = 0; i < 240; ++i) ASSERT_TRUE(app.runFrame());
+  ASSERT_FALSE(PlayerData::AcceptedPrivacyPolicy());
+  const long settled = app.display().presentedFrames();
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(app.runFrame());
+  EXPECT_EQ(app.display().presentedFrames(), settled);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(app.runFrame());
+  EXPECT_GT(app.display().presentedFrames(), settled);
+  EXPECT_TRUE(PlayerData::AcceptedPrivacyPolicy()) << "the tap did not reach Play";
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #pragma once
 // The scene "MainSlidingMenu" on a device with the cloud, the social network and the ads
 // faked: a link opener that records what opens, a seeded random source, a live audio manager
-// that keeps its history, stand-in pictures for the menu's icons, and a "Game" scene that only
-// counts how often it is loaded. The clock stands at 2026-03-10 12:00 UTC.
+// that keeps its history, stand-in pictures for the menu's icons, and "Game" and "Top Level
+// Menu" scenes that only count how often they are loaded. The player runs this version, has
+// accepted the privacy policy, uses the story-quest menu and has had the first game, unless a
+// test says otherwise. The clock stands at 2026-03-10 12:00 UTC.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "core/Services.h"
+#include "engine/DeviceInfo.h"
 #include "engine/RandomSource.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -43,8 +46,13 @@ class MenuWorld : public CloudWorld {
     world->input().screenHeight = 960;
     PlayerData::setSfxActive(true);
     PlayerData::setMusicActive(false);
+    PlayerData::setVersion(DeviceInfo::appVersion());
+    PlayerData::setAcceptedPrivacyPolicy(true);
+    PlayerData::setUsingStoryQuestMode(true);
+    PlayerData::setStartedTutorial(true);
     world->registerScene(MainSlidingMenuScene::kName, &MainSlidingMenuScene::Build);
     world->registerScene("Game", [this](Scene&) { ++gameLoads; });
+    world->registerScene("Top Level Menu", [this](Scene&) { ++titleLoads; });
   }
 
   ~MenuWorld() override {
@@ -109,6 +117,7 @@ class MenuWorld : public CloudWorld {
   RandomSource random;
   FakeAdMediationService ads;
   int gameLoads = 0;
+  int titleLoads = 0;
 };
 
 }  // namespace zibbo::test

@@ -82,7 +82,7 @@ TEST_F(Settings, TheSocialButtonsFollowTheLogin) {
 }
 
 TEST_F(Settings, TheFeedbackAddressEscapesThePlayersValues) {
-  PlayerData::setCloudAuthUserId("u1 x&y");
+  signedInAs("u1 x&y");
   PlayerData::setSocialUsername("Ann Lee");
   open();
   popup().ContactUsButton->Press();

@@ -1,8 +1,9 @@
 #pragma once
 // The scene "Top Level Menu" on the faked device of the sliding menu's tests, with a data
 // folder of its own, web requests answered by a scripted HTTP client (pictures are the bytes
-// "WxH") and a player who has seen the opt-in and the tutorial and runs this version, unless a
-// test says otherwise.
+// "WxH"), the run's audio manager as the start scene leaves it, and a player in the classic menu
+// mode who has seen the opt-in and the tutorial and runs this version, unless a test says
+// otherwise.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,9 +30,8 @@ class TitleWorld : public MenuWorld {
     Services::provide<Web>(&web);
     Services::provide<ImageDecoder>(&decoder);
     world->registerScene(TitleScene::kName, &TitleScene::Build);
-    PlayerData::setVersion(DeviceInfo::appVersion());
-    PlayerData::setAcceptedPrivacyPolicy(true);
-    PlayerData::setStartedTutorial(true);
+    PlayerData::setUsingStoryQuestMode(false);
+    AudioManager::CreateIfMissing(*world);
     remote.setActiveValue("StoreItems", R"({"ItemAttributesArray":[]})");
   }
 

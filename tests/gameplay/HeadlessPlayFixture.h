@@ -12,6 +12,7 @@
 #include "engine/RandomSource.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "frontend/AudioManager.h"
 #include "gameplay/modes/GameSetup.h"
 #include "gameplay/screen/GameManager.h"
 #include "profile/PlayerData.h"
@@ -51,6 +52,8 @@ class HeadlessPlayTest : public ::testing::Test {
   GameManager& start(GameModeEnum mode, std::uint32_t seed, bool resume, ZibboSet set) {
     GameSetup::SetupNewGame(mode, DifficultyEnum::Medium, set, resume, 0, 0, 0);
     GameSetup::seed = seed;
+    // The run's audio manager, as the start scene leaves it before a game.
+    AudioManager::CreateIfMissing(world);
     world.LoadSceneNow("Game");
     step();
     GameManager* manager = GameManager::i();

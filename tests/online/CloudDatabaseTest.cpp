@@ -10,7 +10,6 @@
 #include "engine/DeviceInfo.h"
 #include "online/CloudWorld.h"
 #include "online/cloud/CloudAuthenticationManager.h"
-#include "online/cloud/CloudStartup.h"
 #include "online/cloud/RealTimeDatabaseManager.h"
 #include "profile/PlayerData.h"
 #include "profile/UserProfile.h"
@@ -108,12 +107,13 @@ class CloudDatabaseTest : public test::CloudWorld {
 
 // --- The player's record ----------------------------------------------------------------------------
 
-TEST_F(CloudDatabaseTest, TheRecordIsWrittenAtStartAndOnGoingToTheBackground) {
+TEST_F(CloudDatabaseTest, TheRecordHoldsTheProfileAndFollowsTheDevice) {
   clock.setUtcOffsetSeconds(5 * 3600 + 45 * 60);
   PlayerData::setLastPrivacyPolicyAcceptedDate(DateTime::fromParts(1983, 5, 29, 0, 0, 0));
   PlayerData::setLastRateUsFlowDate(DateTime::fromParts(2025, 12, 31, 23, 5, 9));
 
-  CloudStartup::runUntilMenusExist(*world);
+  // The first write signs in first.
+  DB::instance().WriteNewUser();
   pump();
   const std::string id = PlayerData::CloudAuthUserId();
   ASSERT_EQ(id, "fake-user-1");
@@ -137,7 +137,7 @@ TEST_F(CloudDatabaseTest, TheRecordIsWrittenAtStartAndOnGoingToTheBackground) {
   EXPECT_TRUE(record["PredictChurn"].is_boolean());
   EXPECT_EQ(record["LastUserProfileUpdateDateInMillis"], (clock.utcNow() - UserProfile::UnixEpoch).ticks() / 10'000);
 
-  // Later in the run, in another zone and language: the background write brings them.
+  // Later in the run, in another zone and language: the next write brings them.
   clock.advance(90);
   clock.setUtcOffsetSeconds(-(3 * 3600 + 30 * 60));
   DeviceInfo portuguese = DeviceInfo::fromSystem(clock, [](const char* name) -> std::optional<std::string> {
@@ -145,7 +145,7 @@ TEST_F(CloudDatabaseTest, TheRecordIsWrittenAtStartAndOnGoingToTheBackground) {
     return std::nullopt;
   });
   ScopedService<DeviceInfo> usePortuguese(&portuguese);
-  world->sendApplicationPause(true);
+  DB::instance().WriteNewUser();
   pump();
   writes = setsAt("users/" + id);
   ASSERT_EQ(writes.size(), 2u);
@@ -156,26 +156,7 @@ TEST_F(CloudDatabaseTest, TheRecordIsWrittenAtStartAndOnGoingToTheBackground) {
   EXPECT_GT(later["LastUserProfileUpdateDateInMillis"].get<std::int64_t>(),
             record["LastUserProfileUpdateDateInMillis"].get<std::int64_t>());
 
-  // Coming back writes nothing; quitting writes once more.
-  world->sendApplicationPause(false);
-  pump();
-  EXPECT_EQ(setsAt("users/" + id).size(), 2u);
-  world->sendApplicationQuit();
-  pump();
-  EXPECT_EQ(setsAt("users/" + id).size(), 3u);
   EXPECT_EQ(auth.signInCalls(), 1u);
-}
-
-TEST_F(CloudDatabaseTest, StartingTwiceAddsNothingTwice) {
-  signedInAs("u1");
-  CloudStartup::runUntilMenusExist(*world);
-  CloudStartup::runUntilMenusExist(*world);
-  pump();
-  EXPECT_EQ(setsAt("users/u1").size(), 2u);
-  world->sendApplicationPause(true);
-  pump();
-  EXPECT_EQ(setsAt("users/u1").size(), 3u);
-  EXPECT_EQ(db.listenerCount("goodiesToGrant/u1"), 1u);
 }
 
 TEST_F(CloudDatabaseTest, TheDatabaseSwitchStopsEveryWriteAndTheSignIn) {

@@ -68,6 +68,8 @@ TEST_F(MenuLeaderboardStandIn, LogInOnTheDailyPagePostAScoreAndSeeTheRowsWithPic
   local.social.waitForIdle();
   PlayerPrefsEx::SetInt("last_menu_page", 0);
   enter();
+  // The start-up brings the leaderboard in during the first frame; it starts in the next.
+  frames(1);
   ASSERT_EQ(the<HorizontalScrollSnap>().CurrentPage(), 0);
   Ref<UiButton> login = the<DailyGameLeaderboard>().LoginButton;
   ASSERT_TRUE(runUntil([&] { return login && login->gameObject().activeSelf(); })) << "the login is offered";

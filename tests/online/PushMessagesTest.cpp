@@ -1,15 +1,13 @@
-// Push messages through the app's router: ordinary ones execute their link only when the
-// player opened them and are always reported; silent ones show in the message panel as plain
-// text with buttons that open only web and store pages, wait while the panel shows, and wait
-// unseen on the title screen's stack during play. Push off, or a screen that routes push
-// itself, leaves the router out.
+// Push messages as a menu takes them in: ordinary ones execute their link only when the player
+// opened them and are always reported; silent ones show in the message panel as plain text
+// with buttons that open only web and store pages, with a picture only from the web, and wait
+// while the panel shows. Push off leaves the menu out.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "PushRouter.h"
 #include "core/Settings.h"
 #include "core/UrlEscape.h"
 #include "engine/DataFolder.h"
@@ -17,8 +15,7 @@
 #include "engine/Web.h"
 #include "frontend/PanelWorld.h"
 #include "frontend/panels/PanelParts.h"
-#include "frontend/title/TitleManager.h"
-#include "gameplay/screen/GameScene.h"
+#include "frontend/startup/MenuEventIntake.h"
 #include "gameplay/screen/bonusCongrats.h"
 #include "online/links/VRXUtils.h"
 #include "services/FakeHttpClient.h"
@@ -52,10 +49,12 @@ class PushMessagesTest : public test::PanelWorld {
     PlayerData::PrepareDataStore(true);
     GameObject& screen = world->CreateObject("screen");
     congrats = &bonusCongrats::Create(screen, 0);
-    PushRouter::start();
+    rateUs = &panel->gameObject();
+    intake = std::make_unique<MenuEventIntake>(screen.AddComponent<Component>(), saved, congrats, rateUs);
+    intake->subscribePush();
   }
   ~PushMessagesTest() override {
-    PushRouter::stop();
+    intake.reset();
     web.waitIdle();
     queue.clear();
     Services::provide<Messaging>(nullptr);
@@ -63,11 +62,15 @@ class PushMessagesTest : public test::PanelWorld {
     Services::provide<ImageDecoder>(nullptr);
   }
 
+  // Delivered, and frames until its picture, if any, has been taken in.
   void receive(PushMessage m) {
     push.deliverMessage(std::move(m));
     pump();
-    web.waitIdle();
-    pump();
+    for (int i = 0; i < 3; ++i) {
+      web.waitIdle();
+      pump();
+      step();
+    }
   }
 
   std::optional<std::string> reported(const std::string& parameter) const {
@@ -87,6 +90,9 @@ class PushMessagesTest : public test::PanelWorld {
   test::TextImageDecoder decoder;
   Web web;
   Ref<bonusCongrats> congrats;
+  Ref<GameObject> rateUs;
+  MenuEventIntake::SavedMessages saved;
+  std::unique_ptr<MenuEventIntake> intake;
 };
 
 TEST_F(PushMessagesTest, OrdinaryMessagesRunTheirLinkOnlyWhenOpened) {
@@ -196,56 +202,48 @@ TEST_F(PushMessagesTest, ASilentMessageBringsItsPictureOrWaitsWhileThePanelShows
   EXPECT_EQ(panel->rateUsMessageImage->sprite()->width(), 8);
   EXPECT_EQ(panel->rateUsMessageImage->sprite()->pivot(), (Vec2{0, 0}));
 
-  // The panel is showing: the next one waits for the menus, the first stays.
+  // The panel is showing: the next one waits for the menu, the first stays.
   receive(message({{"silent", "1"}, {"title", "Later"}}));
   EXPECT_EQ(panel->rateUsMessageTitle->text(), "Picture");
-  ASSERT_EQ(TitleManager::silentFcmMessageParamsToRunAtStart.size(), 1u);
-  EXPECT_EQ(*TitleManager::silentFcmMessageParamsToRunAtStart.top().e.value("title"), "Later");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(*saved.top().e.value("title"), "Later");
+  EXPECT_EQ(saved.top().sender, &push);
+}
 
-  // A picture that cannot be had: the message comes without one.
-  panel->hiderateUsMessagePanel();
+// A picture comes only from the web, within Web's limits; anything else shows the message
+// without one.
+TEST_F(PushMessagesTest, APictureThatCannotBeHadLeavesTheMessageWithoutOne) {
   http.respond("https://cdn.example/gone.png", FakeHttpClient::answer("", 404));
-  receive(message({{"silent", "1"}, {"title", "No picture"}, {"imageURL", "https://cdn.example/gone.png"}}));
-  ASSERT_TRUE(shown());
-  EXPECT_EQ(panel->rateUsMessageTitle->text(), "No picture");
-  EXPECT_FALSE(panel->rateUsMessageImage->gameObject().activeSelf());
+  http.respond("https://cdn.example/text.png", FakeHttpClient::answer("not a picture"));
+  const std::vector<std::string> addresses = {"https://cdn.example/gone.png", "https://cdn.example/text.png",
+                                              "file:///etc/passwd", "ftp://cdn.example/a.png", "cdn.example/a.png"};
+  for (const std::string& url : addresses) {
+    SCOPED_TRACE(url);
+    panel->hiderateUsMessagePanel();
+    const std::size_t requests = http.requestCount();
+    receive(message({{"silent", "1"}, {"title", "No picture"}, {"imageURL", url}}));
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(panel->rateUsMessageTitle->text(), "No picture");
+    EXPECT_FALSE(panel->rateUsMessageImage->gameObject().activeSelf());
+    if (!url.starts_with("https://")) {
+      EXPECT_EQ(http.requestCount(), requests) << "asked for all the same";
+    }
+  }
 }
 
-TEST_F(PushMessagesTest, DuringPlayASilentMessageWaitsUnseenOnTheTitleScreensStack) {
-  world->registerScene(GameScene::kName, [](Scene& s) {
-    GameObject& screen = s.CreateObject("screen");
-    RateUsMessage::Instantiate(screen);
-  });
-  world->LoadSceneNow(GameScene::kName);
-  receive(message({{"silent", "1"}, {"title", "One"}}));
-  receive(message({{"silent", "1"}, {"title", "Two"}}));
-  EXPECT_FALSE(world->FindObjectOfType<RateUsMessage>(FindInactive::Include)->gameObject().activeSelf());
-  ASSERT_EQ(TitleManager::silentFcmMessageParamsToRunAtStart.size(), 2u);
-  EXPECT_EQ(*TitleManager::silentFcmMessageParamsToRunAtStart.top().e.value("title"), "Two");
-  EXPECT_EQ(TitleManager::silentFcmMessageParamsToRunAtStart.top().sender, &push);
-}
-
-TEST_F(PushMessagesTest, PushOffOrAScreenThatRoutesItselfLeavesTheRouterOut) {
-  // A screen that subscribes itself takes the messages; the router steps aside.
-  std::vector<std::string> taken;
-  Subscription screen = push.subscribeMessageReceived(
-      [&](Messaging&, const PushMessage& m) { taken.push_back(m.value("deeplink") ? "link" : "other"); });
-  receive(message({{"deeplink", kCoinsLink}}, true));
-  EXPECT_EQ(taken, std::vector<std::string>{"link"});
-  EXPECT_EQ(PlayerData::CoinBalance(), 0);
-  screen.unsubscribe();
-
-  // Switched off during the run: messages are ignored.
+TEST_F(PushMessagesTest, PushOffLeavesTheMenuOut) {
+  // Switched off while the menu is up: messages are ignored.
   PlayerData::setFcmActivated(false);
   receive(message({{"deeplink", kCoinsLink}}, true));
   receive(message({{"silent", "1"}, {"title", "T"}, {"button1Text", "Go"}}));
   EXPECT_EQ(PlayerData::CoinBalance(), 0);
   EXPECT_FALSE(shown());
   EXPECT_EQ(analytics.eventCount("push_action"), 0u);
-  // Off at the start of a run: the router does not subscribe at all.
-  PushRouter::start();
-  EXPECT_FALSE(PushRouter::running());
+  // Off when a menu subscribes: it takes nothing in at all.
+  intake->unSubscribe();
+  intake->subscribePush();
   EXPECT_EQ(push.messageReceivedHandlerCount(), 0u);
+  EXPECT_EQ(push.tokenReceivedHandlerCount(), 0u);
 }
 
 }  // namespace

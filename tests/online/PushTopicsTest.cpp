@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "PushRouter.h"
 #include "core/Log.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "frontend/startup/MenuEventIntake.h"
 #include "online/AnalyticsComponent.h"
 #include "online/PushWorld.h"
 #include "online/scores/GameStateManager.h"
@@ -102,7 +102,13 @@ TEST_F(NewInstallTest, TheInstallTopicsWaitForTheFirstTokenAndComeOnce) {
   EXPECT_TRUE(push.requests().empty());
   EXPECT_TRUE(topics().runNewInstallAfterReceivingToken);
 
-  PushRouter::start();
+  // A menu takes the token in.
+  GameObject& menu = world->CreateObject("menu");
+  MenuEventIntake::SavedMessages saved;
+  const Ref<bonusCongrats> noBonusPanel;
+  const Ref<GameObject> noMessagePanel;
+  MenuEventIntake intake(menu.AddComponent<Component>(), saved, noBonusPanel, noMessagePanel);
+  intake.subscribePush();
   push.deliverToken("token-1");
   pump();
   EXPECT_EQ(PlayerData::fcmToken(), "token-1");
@@ -121,7 +127,6 @@ TEST_F(NewInstallTest, TheInstallTopicsWaitForTheFirstTokenAndComeOnce) {
   EXPECT_EQ(push.requests().size(), requests);
   EXPECT_EQ(PlayerData::fcmToken(), "token-2");
   EXPECT_EQ(analytics.eventCount("newFCMToken"), 2u);
-  PushRouter::stop();
 }
 
 TEST_F(PushTopicsTest, TheDailyGameKeepsSevenDaysOfNotPlayedInEasternDates) {

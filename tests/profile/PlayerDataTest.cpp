@@ -19,7 +19,15 @@ namespace {
 using P = PlayerPrefsEx;
 using test::ProfileWorld;
 
-class PlayerDataTest : public ProfileWorld {};
+class PlayerDataTest : public ProfileWorld {
+ protected:
+  // The "Player Data" object as the start-up makes it: kept across scenes.
+  PlayerData& playerDataObject() {
+    GameObject& object = world->CreateObject(std::string(PlayerData::OBJECT_NAME));
+    world->DontDestroyOnLoad(&object);
+    return object.AddComponent<PlayerData>();
+  }
+};
 
 bool isPlayerId(const std::string& id) {
   static const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
@@ -331,7 +339,7 @@ TEST_F(PlayerDataTest, DamagedBestScoreListsAreBroughtToThreeEntries) {
 TEST_F(PlayerDataTest, GamesPlayedCountsAcrossRunsAndIgnoresNegativeAmounts) {
   test::TempDir dir;
   useFile(dir / "prefs.sqlite");
-  PlayerData::EnsurePlayerDataObject(*world);  // saves the counters at quit
+  playerDataObject();  // saves the counters at quit
   PlayerData::PrepareDataStore(true);
   Stat& played = PlayerData::GetStat(StatType::GAMES_PLAYED);
   float seen = -1;
@@ -427,9 +435,7 @@ TEST_F(PlayerDataTest, TheSocialIdentityAndTodaysDailyBestComeBackAtThePreparati
 }
 
 TEST_F(PlayerDataTest, ThePlayerDataObjectPreparesWhenItStartsAndSavesWhenTheAppLeaves) {
-  PlayerData& data = PlayerData::EnsurePlayerDataObject(*world);
-  EXPECT_EQ(&PlayerData::EnsurePlayerDataObject(*world), &data) << "made once";
-  EXPECT_EQ(data.gameObject().name(), "Player Data");
+  playerDataObject();
   EXPECT_FALSE(PlayerData::PrepareDataStoreCalledOnce);
   frames(1, 0.016f);
   EXPECT_TRUE(PlayerData::PrepareDataStoreCalledOnce);

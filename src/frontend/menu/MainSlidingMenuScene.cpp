@@ -1,5 +1,6 @@
 #include "frontend/menu/MainSlidingMenuScene.h"
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -23,6 +24,9 @@
 #include "frontend/menu/TopNavigationBar.h"
 #include "frontend/panels/PanelParts.h"
 #include "frontend/panels/PanelsShowcase.h"
+#include "frontend/panels/RateUsMessage.h"
+#include "frontend/startup/MainSlidingMenuManager.h"
+#include "frontend/startup/PersistentObjects.h"
 #include "gameplay/popups/ArcadePlayPopup.h"
 #include "gameplay/popups/StoryPlayPopup.h"
 #include "gameplay/screen/bonusCongrats.h"
@@ -35,6 +39,7 @@
 #include "ui/UiImage.h"
 #include "ui/UiRoot.h"
 #include "ui/UiSkin.h"
+#include "ui/UiText.h"
 
 namespace zibbo {
 
@@ -77,24 +82,33 @@ TopBar topBar(GameObject& safe, SettingsPopup& settings) {
   return {&background, &lives};
 }
 
-// Until the menus' start-up runs in this scene (it activates the leaderboard once the privacy
-// opt-in is done), the scene does it at once.
-void activateLeaderboardUntilStartUpExists(DailyGameLeaderboard& leaderboard) {
-  leaderboard.gameObject().SetActive(true);
+// The start-up's covers over the whole menu: the splash picture, then the opt-in over it.
+void startUpCovers(GameObject& ui, Camera& camera, MainSlidingMenuManager& manager) {
+  manager.rateUsMessagePanel = RateUsMessage::Instantiate(ui);
+  manager.splashLoadingImage = &MenuSceneParts::splash(ui, camera);
+  RectTransform& over = UiBuilder::Rect(ui, "safe area over splash");
+  over.gameObject().AddComponent<SafeArea>();
+  const MenuSceneParts::OptIn optIn =
+      MenuSceneParts::privacyOptIn(over.gameObject(), [self = Ref<MainSlidingMenuManager>(&manager)] {
+        if (MainSlidingMenuManager* m = self.get()) m->OnPrivacyPolicyPlayButtonPressed();
+      });
+  manager.PrivacyPolicyAndEULAPanel = optIn.panel;
+  manager.ShortPrivacyContainer = optIn.shortContainer;
+  manager.ShortPrivacyContentText = optIn.shortText;
 }
 
 }  // namespace
 
 void MainSlidingMenuScene::Build(Scene& scene) {
-  World& world = scene.world();
   UiArtSkins::define();
-  // The menus' start-up makes it with the other persistent object; a scene entered without
-  // one still has its sounds.
-  AudioManager::CreateIfMissing(world);
-  // The controller is the first object, so it starts first and the pages' own page choices
-  // (an unlock moving to its page) come after its start page.
+  // The run's persistent objects first, so that a start-up that runs all at once finds them.
+  auto& persistent = scene.CreateObject("PersistentObjects").AddComponent<PersistentObjects>();
+  // The controller next, so the pages' own page choices (an unlock moving to its page) come
+  // after its start page; then the start-up.
   auto& controller = scene.CreateObject(MainController::kObjectName).AddComponent<MainController>();
-  MenuSceneParts::cameras(scene, kPanelLayer);
+  auto& manager = scene.CreateObject("MainSlidingMenuManager").AddComponent<MainSlidingMenuManager>();
+  manager.persistentObjects = &persistent;
+  Camera& camera = MenuSceneParts::cameras(scene, kPanelLayer);
   PanelsShowcase::sky(scene);
   DailyGameLeaderboard& leaderboard = DailyGameLeaderboard::Create(scene, false);
 
@@ -118,8 +132,14 @@ void MainSlidingMenuScene::Build(Scene& scene) {
   SettingsPopup& settings = SettingsPopup::Create(ui);
   OutOfLifePopup& outOfLives = OutOfLifePopup::Create(ui);
   const TopBar top = topBar(safe.gameObject(), settings);
+  startUpCovers(ui, camera, manager);
   LoadingAnimation::Create(ui);
   bonusCongrats& panel = MenuSceneParts::bonusPanel(scene, kPanelLayer, kPanelOrder);
+  panel.setBackButtonAction([self = Ref<MainSlidingMenuManager>(&manager)] {
+    if (MainSlidingMenuManager* m = self.get()) m->OnCongratsBackButton();
+  });
+  manager.bonusCongratsPanel = &panel;
+  manager.dailyGameLeaderboard = &leaderboard;
 
   controller.WalkthroughPanel = &walkthrough;
   controller._navigationPanel = &navigation;
@@ -159,8 +179,6 @@ void MainSlidingMenuScene::Build(Scene& scene) {
   arcadePopup.bonusCongrats = &panel;
   outOfLives.mainController = &controller;
   outOfLives.bonusCongrats = &panel;
-
-  activateLeaderboardUntilStartUpExists(leaderboard);
 }
 
 }  // namespace zibbo

@@ -8,7 +8,6 @@
 #include "core/Log.h"
 #include "core/Services.h"
 #include "core/TextFormat.h"
-#include "engine/DeviceInfo.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteAnimator.h"
 #include "engine/TextRenderer.h"
@@ -20,6 +19,7 @@
 #include "frontend/panels/PanelParts.h"
 #include "frontend/panels/RateUsMessage.h"
 #include "frontend/panels/ZibboOriginalCrossSellMessage.h"
+#include "frontend/startup/RemoteConfigWait.h"
 #include "frontend/title/StoreAdSlider.h"
 #include "gameplay/modes/GameSetup.h"
 #include "gameplay/screen/InstructionManager_Addin.h"
@@ -77,6 +77,9 @@ std::uint32_t dateSeed(const std::string& dateId) {
 
 std::string_view TitleManager::privacyPolicyUrl() { return ZIBBO_PRIVACY_POLICY_URL; }
 
+TitleManager::TitleManager()
+    : intake_(*this, silentFcmMessageParamsToRunAtStart, bonusCongratsPanel, rateUsMessagePanel) {}
+
 void TitleManager::SaveSilentPushForNextLoadOfScene(Messaging* sender, const PushMessage& e) {
   silentFcmMessageParamsToRunAtStart.push(fcmMessageParams{sender, e});
   log::info("title screen: a silent push message waits for the title screen (" +
@@ -91,20 +94,9 @@ void TitleManager::Start() {
 }
 
 Routine TitleManager::waitForRemoteConfig() {
-  const std::string running = DeviceInfo::appVersion();
-  const bool appUpdatedOrNewlyInstalled = PlayerData::Version() != running;
-  PlayerData::setVersion(running);
-  const double timeoutCompletion =
-      world().time().realtime + RemoteConfigSettings::RemoteConfigFetchTimeoutInSeconds(appUpdatedOrNewlyInstalled);
-  RemoteConfigSettings& remote = RemoteConfigSettings::instance();
-  remote.FetchDataWithTimeOut();
-  while (world().time().realtime < timeoutCompletion && !remote.RemoteConfigIsDone) co_await WaitNextFrame();
-  if (appUpdatedOrNewlyInstalled) {
-    if (remote.RemoteConfigIsDone)
-      AnalyticsComponent::RemoteConfigSucceededFirstTimeFetched();
-    else
-      AnalyticsComponent::RemoteConfigTimedOutFirstTimeFetched();
-  }
+  const RemoteConfigWait wait(world());
+  while (wait.waiting()) co_await WaitNextFrame();
+  wait.reportFirstFetch();
   if (RemoteConfigSettings::ShowStore())
     if (StoreAdSlider* slider = storeAdSlider.get()) slider->populateItemAttributesArray();
   initTitleManager();
@@ -203,8 +195,7 @@ void TitleManager::handleRateUsMessagePanel() {
 }
 
 void TitleManager::handleSilentFCMInappMessage() {
-  // The menus' start-up shows the newest saved silent message here; until it lands the
-  // messages stay on the stack.
+  intake_.handleSilentFCMInappMessage([this] { hideBanner(); });
 }
 
 // Event intake ------------------------------------------------------------------------------
@@ -217,17 +208,18 @@ void TitleManager::subscribeToEvents() {
   currencySubscription_ = GameInventory::onCurrencyBalanceChangedEvent.subscribe([self](std::int32_t balance) {
     if (TitleManager* title = self.get()) title->onCurrencyBalanceChanged(balance);
   });
-  // Push messages and dynamic links are subscribed by the menus' start-up (it replaces the
-  // app's stand-ins that route them meanwhile).
+  intake_.subscribePush();
+  intake_.subscribeDynamicLinks();
   AdmobManager::instance();
   instructionsSubscription_ = InstructionManager_Addin::onRemoveInstructions.subscribe([self] {
     if (TitleManager* title = self.get()) title->InstructionsGone();
   });
-  // The realtime database's grants, likewise, come with the menus' start-up.
+  intake_.subscribeToRTDBEvents();
 }
 
 void TitleManager::unSubscribeToEvents() {
   currencySubscription_.unsubscribe();
+  intake_.unSubscribe();
   instructionsSubscription_.unsubscribe();
   subscribedToEvents = false;
 }

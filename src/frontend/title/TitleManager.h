@@ -8,7 +8,6 @@
 // also keeps the stack of silent push messages that wait for the title screen.
 #include <array>
 #include <optional>
-#include <stack>
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,7 @@
 #include "engine/Handle.h"
 #include "engine/Tween.h"
 #include "engine/Vec.h"
+#include "frontend/startup/MenuEventIntake.h"
 #include "services/Messaging.h"
 
 namespace zibbo {
@@ -43,14 +43,12 @@ class TitleManager : public Component {
   static constexpr float BUTTON_ANIMATION_TIME = 0.8f;
   static constexpr Vec3 buttonAnimOffset{0, -10, 0};
 
-  // One saved push message: who sent it and what it is.
-  struct fcmMessageParams {
-    Messaging* sender = nullptr;
-    PushMessage e;
-  };
-  // Newest on top; kept for the run, never saved.
-  static inline std::stack<fcmMessageParams> silentFcmMessageParamsToRunAtStart;
+  using fcmMessageParams = MenuEventIntake::fcmMessageParams;
+  // Newest on top; kept for the run, never saved. The play screen saves here too.
+  static inline MenuEventIntake::SavedMessages silentFcmMessageParamsToRunAtStart;
   static void SaveSilentPushForNextLoadOfScene(Messaging* sender, const PushMessage& e);
+
+  TitleManager();
 
   // One sliding button and its resting place.
   struct BtnVal {
@@ -110,7 +108,7 @@ class TitleManager : public Component {
   void StartTutorial();
   void handleCrossSellMessage();
   void handleRateUsMessagePanel();
-  // The start-up issue drains the saved silent messages here; until then they wait.
+  // The menu-ready point: the newest saved silent message shows, the banner hidden first.
   void handleSilentFCMInappMessage();
 
   // Event intake ------------------------------------------------------------------------------
@@ -118,6 +116,7 @@ class TitleManager : public Component {
   void unSubscribeToEvents();
   void onCurrencyBalanceChanged(std::int32_t newBalance);
   void OnCongratsBackButton();
+  MenuEventIntake& intake() { return intake_; }
 
   // Menus -------------------------------------------------------------------------------------
   void prepareScreenPanelsAndButtons();
@@ -188,6 +187,7 @@ class TitleManager : public Component {
   static void bringIn(const Ref<SlidingPanel>& panel);
   static void dismiss(const Ref<SlidingPanel>& panel);
 
+  MenuEventIntake intake_;
   std::array<BtnVal, kButtonCount> buttons_{};
   bool buttonRecordsMade_ = false;
   // Stage 3 runs once, however often the opt-in's Play is pressed.

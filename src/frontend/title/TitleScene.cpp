@@ -10,6 +10,7 @@
 
 #include "art/ArtLibrary.h"
 #include "core/Enums.h"
+#include "engine/Camera.h"
 #include "engine/DeviceInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -309,54 +310,18 @@ void playMenu(GameObject& anchor, TitleManager& tm) {
 
 void bonusPanel(Scene& scene, TitleManager& tm) {
   bonusCongrats& bonus = MenuSceneParts::bonusPanel(scene, Self::kPanelLayer, kOrderBonus);
-  if (SpriteButton* close = bonus.closeCongratsPanelButton.get())
-    close->onClick().AddListener(call(tm, &TitleManager::OnCongratsBackButton));
+  bonus.setBackButtonAction(call(tm, &TitleManager::OnCongratsBackButton));
   tm.bonusCongratsPanel = &bonus;
 }
 
 // The retained-mode UI ---------------------------------------------------------------------------
 
-RectTransform& place(GameObject& o, Vec2 anchor, Vec2 at, Vec2 size) {
-  RectTransform& rect = UiBuilder::rectOf(o);
-  rect.place(anchor, {0.5f, 0.5f}, at, size);
-  return rect;
-}
-
-// A hidden dialog over a dimmer: its frame of that size with the heading at its top.
-GameObject& dialog(GameObject& parent, std::string name, Vec2 size, std::string heading, float headingSize) {
-  GameObject& o = parent.CreateChild(std::move(name));
-  PanelParts::cover(o);
-  GameObject& frame = PanelParts::frame(o, "panel", size).gameObject();
-  UiText& title = PanelParts::heading(frame, "title", headingSize);
-  title.setText(std::move(heading));
-  place(title.gameObject(), {0.5f, 1}, {0, -58}, {480, 64});
-  o.SetActive(false);
-  return frame;
-}
-
-UiButton& panelButton(GameObject& parent, std::string name, std::string text, std::string_view skin, Vec2 size, Vec2 at,
-                      std::function<void()> onClick) {
-  UiButton& b = PanelParts::button(parent, std::move(name), skin, size);
-  place(b.gameObject(), {0.5f, 0.5f}, at, size);
-  PanelParts::labelOf(b)->setText(std::move(text));
-  b.onClick().AddListener(std::move(onClick));
-  return b;
-}
-
-UiText& bodyText(GameObject& parent, std::string name, std::string text, float size, Vec2 at, Vec2 box) {
-  UiText& t = PanelParts::body(parent, std::move(name), size);
-  t.setText(std::move(text));
-  place(t.gameObject(), {0.5f, 0.5f}, at, box);
-  return t;
-}
-
-// Rich text whose links open when tapped.
-UiText& linkText(GameObject& parent, std::string name, float size, Vec2 at, Vec2 box) {
-  UiText& t = bodyText(parent, std::move(name), "", size, at, box);
-  t.setShrinkToFit(size * 0.6f);
-  t.gameObject().AddComponent<OpenHyperlinks>();
-  return t;
-}
+// The shared pieces of the menus' dialogs.
+const auto place = &MenuSceneParts::place;
+const auto dialog = &MenuSceneParts::dialog;
+const auto panelButton = &MenuSceneParts::panelButton;
+const auto bodyText = &MenuSceneParts::bodyText;
+const auto linkText = &MenuSceneParts::linkText;
 
 void dailyButton(GameObject& ui, TitleManager& tm) {
   RectTransform& holder = UiBuilder::Rect(ui, "GameOfTheDayButton");
@@ -418,28 +383,13 @@ void dailyGamePanel(GameObject& ui, TitleManager& tm) {
   tm.gameOfTheDayPanel = &o;
 }
 
-void splash(GameObject& ui, TitleManager& tm) {
-  UiImage& cover = UiBuilder::Fill(ui, "splashLoadingImage", Color::fromRgba8(24, 14, 48));
-  cover.setRaycastTarget(true);
-  GameObject& o = cover.gameObject();
-  UiText& logo = UiBuilder::Text(o, "logo", "<b>Zibbo</b>", 120, Color::fromRgba8(255, 214, 74));
-  logo.setShadow(Color{0, 0, 0, 0.5f}, {0, -6});
-  place(logo.gameObject(), {0.5f, 0.5f}, {0, 90}, {500, 160});
-  UiImage& tobb = PanelParts::icon(o, "mascot", "Tobb/still");
-  place(tobb.gameObject(), {0.5f, 0.5f}, {0, -110}, {200, 200});
-  tm.splashLoadingImage = &o;
-}
-
 void privacyOptIn(GameObject& ui, TitleManager& tm) {
-  GameObject& frame = dialog(ui, "PrivacyPolicyAndEULAPanel", {548, 860}, "Before you play", 46);
-  GameObject& o = *frame.parent();
-
-  RectTransform& shortBox = UiBuilder::Rect(frame, "ShortPrivacyContainer");
-  shortBox.stretch(30, 160, 30, 110);
-  UiImage& tobb = PanelParts::icon(shortBox.gameObject(), "mascot", "Tobb/still");
-  place(tobb.gameObject(), {0.5f, 1}, {0, -110}, {200, 200});
-  tm.ShortPrivacyContentText = &linkText(shortBox.gameObject(), "ShortPrivacyContentText", 32, {0, -90}, {460, 260});
-  tm.ShortPrivacyContainer = &shortBox.gameObject();
+  const MenuSceneParts::OptIn optIn =
+      MenuSceneParts::privacyOptIn(ui, call(tm, &TitleManager::OnPrivacyPolicyPlayButtonPressed));
+  GameObject& frame = *optIn.frame;
+  tm.ShortPrivacyContentText = optIn.shortText;
+  tm.ShortPrivacyContainer = optIn.shortContainer;
+  tm.PrivacyPolicyAndEULAPanel = optIn.panel;
 
   RectTransform& longBox = UiBuilder::Rect(frame, "LongPrivacyContainer");
   longBox.stretch(30, 150, 30, 100);
@@ -454,17 +404,6 @@ void privacyOptIn(GameObject& ui, TitleManager& tm) {
   tm.PrivacyPolicyToggle = &agree;
   tm.IfYouDoNotAgreeText = &linkText(l, "IfYouDoNotAgreeText", 20, {0, -220}, {480, 70});
   tm.LongPrivacyContainer = &l;
-
-  panelButton(frame, "play", "Play", "button green", {300, 96}, {0, -352},
-              [self = Ref<TitleManager>(&tm), panel = Ref<GameObject>(&o)] {
-                TitleManager* title = self.get();
-                if (!title) return;
-                title->OnPrivacyPolicyPlayButtonPressed();
-                // Accepted: the panel goes; otherwise it stays with the popup over it.
-                if (PlayerData::AcceptedPrivacyPolicy())
-                  if (GameObject* p = panel.get()) p->SetActive(false);
-              });
-  tm.PrivacyPolicyAndEULAPanel = &o;
 
   GameObject& popup = ui.CreateChild("PopUpDidNotAgreeToTermsPanel");
   PanelParts::cover(popup);
@@ -482,12 +421,11 @@ void TitleScene::Build(Scene& scene) {
   World& world = scene.world();
   UiArtSkins::define();
   UiSound::setClickHook(&AudioManager::PlayButtonClick);
-  AudioManager::CreateIfMissing(world);
   registerLabelSheets();
   LeaderboardEntry::RegisterTemplates(world);
   // The manager first: its start-up runs before the other objects' first updates.
   auto& tm = scene.CreateObject("Title Manager").AddComponent<TitleManager>();
-  MenuSceneParts::cameras(scene, kPanelLayer);
+  Camera& camera = MenuSceneParts::cameras(scene, kPanelLayer);
   PanelsShowcase::sky(scene);
   tm.dailyGameLeaderboard = &DailyGameLeaderboard::Create(scene, false);
 
@@ -517,7 +455,7 @@ void TitleScene::Build(Scene& scene) {
   SavedGameDialogPanel::Create(s);
   tm.rateUsMessagePanel = RateUsMessage::Instantiate(ui);
   tm.crossSellPanel = ZibboOriginalCrossSellMessage::Instantiate(ui);
-  splash(ui, tm);
+  tm.splashLoadingImage = &MenuSceneParts::splash(ui, camera);
   // The opt-in comes over the splash picture.
   RectTransform& over = UiBuilder::Rect(ui, "safe area over splash");
   over.gameObject().AddComponent<SafeArea>();

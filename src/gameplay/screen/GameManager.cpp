@@ -120,7 +120,6 @@ void GameManager::Awake() {
 void GameManager::Start() {
   // A menu blocks the toolkit's input while it loads the play screen; play starts unblocked.
   GlobalInputBlock::setBlocked(false);
-  AudioManager::CreateIfMissing(world());
   AnalyticsComponent::TrackScreen("start_game_manager");
   touchGesturesSimplified->trackingMask = GestureType::Tap;
   oldAimEnabled_ = RemoteConfigSettings::OldAimEnabled();
