@@ -1,5 +1,7 @@
 #include "art/ArtLibrary.h"
 
+#include <malloc.h>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -502,6 +504,8 @@ void ArtLibrary::FirstScreen::finish() {
   for (auto& [path, sprite] : impl_->painted.sprites) Resources::registerSprite(path, sprite);
   for (auto& [path, sheet] : impl_->painted.sheets) Resources::registerSheet(path, sheet);
   impl_->painted = Painted();
+  // The painters' canvases are gone: their heaps' free pages go back to the system.
+  malloc_trim(0);
   std::vector<std::string> paths = spritePaths();
   const std::vector<std::string> sheets = sheetPaths();
   paths.insert(paths.end(), sheets.begin(), sheets.end());

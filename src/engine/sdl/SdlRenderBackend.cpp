@@ -21,6 +21,9 @@ constexpr std::size_t kMaxTextTextures = 1024;
 // Stretched copies, up to about a screenful, dropped like text when not drawn.
 constexpr int kMaxStretchedArea = 1024 * 1024;
 constexpr std::uint64_t kStretchedKeepFrames = 120;
+// A scratch picture larger than this goes at the end of its frame: a large one is mostly the
+// first frame's (before a size has its kept copy), and would otherwise stay for good.
+constexpr int kMaxKeptScratchArea = 256 * 256;
 // Pictures upload through a buffer of about this many bytes; into the software renderer's
 // textures, a large one on up to this many threads, each for at least this many pixels.
 constexpr int kUploadBandBytes = 256 * 1024;
@@ -521,6 +524,11 @@ void SdlRenderBackend::endFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   sdlClipped_ = false;
   partial_ = false;
+  if (scratch_ && scratchWidth_ * scratchHeight_ > kMaxKeptScratchArea) {
+    SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
+    scratchWidth_ = scratchHeight_ = 0;
+  }
   if (frame_ % kSweepEvery == 0) sweep();
 }
 
