@@ -66,8 +66,12 @@ bool Atlas::opaqueAt(const Entry& e) const {
   return true;
 }
 
-void Atlas::build() {
+void Atlas::build(std::function<std::vector<std::uint8_t>()> remake) {
   if (!allocated_ || image_) throw std::logic_error("Atlas:build");
+  if (remake) {
+    pixels_.remake = std::move(remake);
+    pixels_.releasePixels();
+  }
   image_ = std::make_shared<const Image>(std::move(pixels_));
   for (Entry& e : entries_) {
     auto s = std::make_shared<Sprite>(image_, e.x, e.y, e.width, e.height, e.pixelsPerUnit, e.pivot);

@@ -3,6 +3,7 @@
 // sprite for each. Places are reserved first, in order; the picture is made just as tall as
 // they need; the canvases may then be written from several threads at once, each into its
 // own place.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ class Atlas {
   void write(int index, const Canvas& canvas);
   // The same for a picture already in straight alpha.
   void write(int index, const Image& picture);
-  // Makes the sprites; call once, after the last write.
-  void build();
+  // Makes the sprites; call once, after the last write. With `remake`, the picture lets its
+  // pixels go at once and makes them again (identically, by `remake`) when first drawn.
+  void build(std::function<std::vector<std::uint8_t>()> remake = {});
   const std::shared_ptr<const Sprite>& sprite(int index) const;
   const std::shared_ptr<const Image>& image() const { return image_; }
   std::size_t size() const { return entries_.size(); }

@@ -171,7 +171,7 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
   }
   ImageTexture entry;
   entry.image = image;
-  if (!image->hasPixels()) {
+  if (!image->ensurePixels()) {
     log::error("a picture of " + std::to_string(image->width) + "x" + std::to_string(image->height) +
                " has no pixels left to upload");
     return &images_.emplace(image.get(), std::move(entry)).first->second;
