@@ -381,6 +381,9 @@ Group groupOf(std::string_view path) {
 
 bool in(const Groups& groups, Group g) { return groups[static_cast<std::size_t>(g)]; }
 
+// Copying pictures into an atlas is quick: a few threads do.
+constexpr unsigned kWriteThreads = 4;
+
 // Atlases whose pixels go as soon as they are painted, made again when first drawn.
 using Aside = std::array<bool, kAtlasCount>;
 
@@ -443,27 +446,28 @@ Painted paintGroups(const Groups& groups, unsigned threads, const Aside& aside =
     atlases.push_back(in(groups, kAtlasGroups[a]) ? std::make_unique<Atlas>(kAtlasSizes[a].width, kAtlasSizes[a].height)
                                                   : nullptr);
   reserve(atlases, results);
-  ParallelJobs write;
-  for (auto& group : results)
-    for (Item& it : group) {
-      write.add([&atlases, &it] {
-        atlases[static_cast<std::size_t>(it.atlas)]->write(it.index, it.picture);
-        it.picture = Image();
-      });
-    }
-  for (auto& a : atlases)
-    if (a) allocate.add([&a] { a->allocate(); });
-  allocate.run(threads);
-  write.run(threads);
-
-  Painted out;
+  // An atlas at a time, each picture let go once copied in, so that the painted pictures and
+  // the atlases are never all held at once; one set aside only learns which places are opaque.
   for (std::size_t a = 0; a < atlases.size(); ++a) {
     if (!atlases[a]) continue;
+    Atlas& atlas = *atlases[a];
+    atlas.allocate(!aside[a]);
+    ParallelJobs write;
+    for (auto& group : results)
+      for (Item& it : group)
+        if (static_cast<std::size_t>(it.atlas) == a)
+          write.add([&atlas, &it] {
+            atlas.write(it.index, it.picture);
+            it.picture = Image();
+          });
+    write.run(threads ? std::min(threads, kWriteThreads) : kWriteThreads);
     if (aside[a])
-      atlases[a]->build([a, threads] { return repaint(static_cast<int>(a), threads); });
+      atlas.build([a, threads] { return repaint(static_cast<int>(a), threads); });
     else
-      atlases[a]->build();
+      atlas.build();
   }
+
+  Painted out;
   for (auto& group : results)
     for (Item& it : group) out.sprites[it.key] = atlases[static_cast<std::size_t>(it.atlas)]->sprite(it.index);
   for (std::size_t i = 0; i < pieces.size(); ++i)

@@ -21,8 +21,9 @@ class Atlas {
   // A place for a canvas of that size, filled left to right in rows. Returns its index;
   // std::logic_error("Atlas:reserve") when it does not fit.
   int reserve(int width, int height, float pixelsPerUnit, Vec2 pivot = {0.5f, 0.5f}, std::string name = {});
-  // Ends the reservations and makes the (transparent) picture.
-  void allocate();
+  // Ends the reservations and makes the (transparent) picture; without `pixels`, only its
+  // size: the writes then only learn which places are opaque, and build must be given `remake`.
+  void allocate(bool pixels = true);
   // Writes the canvas into its place, after allocate(); the sizes must match.
   void write(int index, const Canvas& canvas);
   // The same for a picture already in straight alpha.
@@ -44,11 +45,13 @@ class Atlas {
     std::shared_ptr<const Sprite> sprite;
   };
   bool opaqueAt(const Entry& e) const;
+  static bool opaque(const Image& picture);
 
   int width_;
   int maxHeight_;
   int padding_;
   bool allocated_ = false;
+  bool keepsPixels_ = true;
   int cursorX_ = 0, cursorY_ = 0, rowHeight_ = 0;
   Image pixels_;
   std::vector<Entry> entries_;
