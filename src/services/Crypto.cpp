@@ -1,8 +1,9 @@
 #include "services/Crypto.h"
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <limits>
 #include <memory>
 
@@ -117,7 +118,14 @@ std::optional<Crypto::Bytes> Crypto::aes256CbcEncrypt(const Bytes& plainText, co
 std::optional<Crypto::Bytes> Crypto::randomBytes(std::size_t count) {
   if (count > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
   Bytes bytes(count);
-  if (count > 0 && RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) return std::nullopt;
+  // The kernel's generator, as libcrypto's own is seeded from: asking it directly spares
+  // starting libcrypto's, a few megabytes, for the few ids a profile mints.
+  for (std::size_t done = 0; done < count;) {
+    const ssize_t got = getrandom(bytes.data() + done, count - done, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return std::nullopt;
+    done += static_cast<std::size_t>(got);
+  }
   return bytes;
 }
 
