@@ -1,22 +1,73 @@
 #include "services/Crypto.h"
 
+// Only libcrypto's types: its functions are looked up when first needed.
+#include <dlfcn.h>
 #include <openssl/evp.h>
 #include <sys/random.h>
 
 #include <cerrno>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace zibbo {
 
 namespace {
+
+// libcrypto, loaded by the first call that needs it: most runs of the game open no link and
+// check no hash, and the library is over a megabyte resident once mapped.
+struct LibCrypto {
+  decltype(&EVP_CIPHER_CTX_new) cipherNew = nullptr;
+  decltype(&EVP_CIPHER_CTX_free) cipherFree = nullptr;
+  decltype(&EVP_CipherInit_ex) cipherInit = nullptr;
+  decltype(&EVP_CipherUpdate) cipherUpdate = nullptr;
+  decltype(&EVP_CipherFinal_ex) cipherFinal = nullptr;
+  decltype(&EVP_aes_256_cbc) aes256Cbc = nullptr;
+  decltype(&EVP_EncodeBlock) encodeBlock = nullptr;
+  decltype(&EVP_DecodeBlock) decodeBlock = nullptr;
+  decltype(&EVP_Digest) digest = nullptr;
+  decltype(&EVP_md5) md5 = nullptr;
+  decltype(&EVP_sha256) sha256 = nullptr;
+  bool loaded = false;
+
+  // Nothing when the library is not there: every operation then fails as an empty result.
+  static const LibCrypto* get() {
+    static const LibCrypto lib = load();
+    return lib.loaded ? &lib : nullptr;
+  }
+
+ private:
+  static LibCrypto load() {
+    LibCrypto l;
+    void* handle = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return l;
+    bool all = true;
+    const auto find = [&](auto& to, const char* name) {
+      to = reinterpret_cast<std::remove_reference_t<decltype(to)>>(dlsym(handle, name));
+      all = all && to;
+    };
+    find(l.cipherNew, "EVP_CIPHER_CTX_new");
+    find(l.cipherFree, "EVP_CIPHER_CTX_free");
+    find(l.cipherInit, "EVP_CipherInit_ex");
+    find(l.cipherUpdate, "EVP_CipherUpdate");
+    find(l.cipherFinal, "EVP_CipherFinal_ex");
+    find(l.aes256Cbc, "EVP_aes_256_cbc");
+    find(l.encodeBlock, "EVP_EncodeBlock");
+    find(l.decodeBlock, "EVP_DecodeBlock");
+    find(l.digest, "EVP_Digest");
+    find(l.md5, "EVP_md5");
+    find(l.sha256, "EVP_sha256");
+    l.loaded = all;
+    return l;
+  }
+};
 
 bool isBase64Char(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 struct CipherContextFree {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+  void operator()(EVP_CIPHER_CTX* ctx) const { LibCrypto::get()->cipherFree(ctx); }
 };
 
 std::optional<Crypto::Bytes> aes256Cbc(const Crypto::Bytes& in, const Crypto::Bytes& key, const Crypto::Bytes& iv,
@@ -25,16 +76,18 @@ std::optional<Crypto::Bytes> aes256Cbc(const Crypto::Bytes& in, const Crypto::By
   if (in.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) - Crypto::kAesBlockSize)
     return std::nullopt;
   if (!encrypt && (in.empty() || in.size() % Crypto::kAesBlockSize != 0)) return std::nullopt;
-  std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(EVP_CIPHER_CTX_new());
+  const LibCrypto* lib = LibCrypto::get();
+  if (!lib) return std::nullopt;
+  std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(lib->cipherNew());
   if (!ctx) return std::nullopt;
-  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+  if (lib->cipherInit(ctx.get(), lib->aes256Cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
     return std::nullopt;
   Crypto::Bytes out(in.size() + Crypto::kAesBlockSize);
   int written = 0;
-  if (EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) != 1)
+  if (lib->cipherUpdate(ctx.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) != 1)
     return std::nullopt;
   int last = 0;
-  if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) return std::nullopt;
+  if (lib->cipherFinal(ctx.get(), out.data() + written, &last) != 1) return std::nullopt;
   out.resize(static_cast<std::size_t>(written + last));
   return out;
 }
@@ -42,9 +95,11 @@ std::optional<Crypto::Bytes> aes256Cbc(const Crypto::Bytes& in, const Crypto::By
 }  // namespace
 
 std::string Crypto::base64Encode(const Bytes& bytes) {
+  const LibCrypto* lib = LibCrypto::get();
+  if (!lib) return {};
   std::string text(4 * ((bytes.size() + 2) / 3), '\0');
   const int n =
-      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
+      lib->encodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
   text.resize(static_cast<std::size_t>(n));
   return text;
 }
@@ -58,25 +113,31 @@ std::optional<Crypto::Bytes> Crypto::base64Decode(std::string_view text) {
     if (!isBase64Char(text[i])) return std::nullopt;
   Bytes out(text.size() / 4 * 3);
   if (text.empty()) return out;
+  const LibCrypto* lib = LibCrypto::get();
+  if (!lib) return std::nullopt;
   const int n =
-      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+      lib->decodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0 || static_cast<std::size_t>(n) < padding) return std::nullopt;
   out.resize(static_cast<std::size_t>(n) - padding);
   return out;
 }
 
 Crypto::Bytes Crypto::md5(const Bytes& bytes) {
+  const LibCrypto* lib = LibCrypto::get();
   Bytes digest(kMd5Size);
   unsigned int size = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_md5(), nullptr) != 1 || size != kMd5Size)
+  if (!lib || lib->digest(bytes.data(), bytes.size(), digest.data(), &size, lib->md5(), nullptr) != 1 ||
+      size != kMd5Size)
     return {};
   return digest;
 }
 
 Crypto::Bytes Crypto::sha256(const Bytes& bytes) {
+  const LibCrypto* lib = LibCrypto::get();
   Bytes digest(kSha256Size);
   unsigned int size = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1 || size != kSha256Size)
+  if (!lib || lib->digest(bytes.data(), bytes.size(), digest.data(), &size, lib->sha256(), nullptr) != 1 ||
+      size != kSha256Size)
     return {};
   return digest;
 }
