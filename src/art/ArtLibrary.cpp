@@ -414,6 +414,9 @@ std::vector<std::uint8_t> repaint(int atlas, unsigned threads) {
   atlases[a]->build();
   std::vector<std::uint8_t> pixels;
   pixels.swap(atlases[a]->image()->rgba);
+  results.clear();
+  atlases.clear();
+  malloc_trim(0);  // the painters' canvases, as after the first screen
   return pixels;
 }
 
