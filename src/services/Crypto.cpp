@@ -1,14 +1,14 @@
 #include "services/Crypto.h"
 
 // Only libcrypto's types: its functions are looked up when first needed.
-#include <dlfcn.h>
 #include <openssl/evp.h>
 #include <sys/random.h>
 
 #include <cerrno>
 #include <limits>
 #include <memory>
-#include <type_traits>
+
+#include "core/SharedLibrary.h"
 
 namespace zibbo {
 
@@ -39,25 +39,19 @@ struct LibCrypto {
  private:
   static LibCrypto load() {
     LibCrypto l;
-    void* handle = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return l;
-    bool all = true;
-    const auto find = [&](auto& to, const char* name) {
-      to = reinterpret_cast<std::remove_reference_t<decltype(to)>>(dlsym(handle, name));
-      all = all && to;
-    };
-    find(l.cipherNew, "EVP_CIPHER_CTX_new");
-    find(l.cipherFree, "EVP_CIPHER_CTX_free");
-    find(l.cipherInit, "EVP_CipherInit_ex");
-    find(l.cipherUpdate, "EVP_CipherUpdate");
-    find(l.cipherFinal, "EVP_CipherFinal_ex");
-    find(l.aes256Cbc, "EVP_aes_256_cbc");
-    find(l.encodeBlock, "EVP_EncodeBlock");
-    find(l.decodeBlock, "EVP_DecodeBlock");
-    find(l.digest, "EVP_Digest");
-    find(l.md5, "EVP_md5");
-    find(l.sha256, "EVP_sha256");
-    l.loaded = all;
+    SharedLibrary library("libcrypto.so.3");
+    library.find(l.cipherNew, "EVP_CIPHER_CTX_new");
+    library.find(l.cipherFree, "EVP_CIPHER_CTX_free");
+    library.find(l.cipherInit, "EVP_CipherInit_ex");
+    library.find(l.cipherUpdate, "EVP_CipherUpdate");
+    library.find(l.cipherFinal, "EVP_CipherFinal_ex");
+    library.find(l.aes256Cbc, "EVP_aes_256_cbc");
+    library.find(l.encodeBlock, "EVP_EncodeBlock");
+    library.find(l.decodeBlock, "EVP_DecodeBlock");
+    library.find(l.digest, "EVP_Digest");
+    library.find(l.md5, "EVP_md5");
+    library.find(l.sha256, "EVP_sha256");
+    l.loaded = library.usable();
     return l;
   }
 };

@@ -3,14 +3,14 @@
 // Only the library's types and constants: its functions are looked up when first needed.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
+
+#include "core/SharedLibrary.h"
 
 namespace zibbo {
 
@@ -80,23 +80,15 @@ struct Curl {
  private:
   static Curl load() {
     Curl c;
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-      const char* why = dlerror();
-      c.error = std::string("libcurl cannot be loaded: ") + (why ? why : "unknown");
-      return c;
-    }
-    const auto find = [&](auto& to, const char* name) {
-      to = reinterpret_cast<std::remove_reference_t<decltype(to)>>(dlsym(library, name));
-      if (!to && c.error.empty()) c.error = std::string("libcurl lacks ") + name;
-    };
-    find(c.globalInit, "curl_global_init");
-    find(c.init, "curl_easy_init");
-    find(c.setopt, "curl_easy_setopt");
-    find(c.perform, "curl_easy_perform");
-    find(c.getinfo, "curl_easy_getinfo");
-    find(c.cleanup, "curl_easy_cleanup");
-    find(c.strerror, "curl_easy_strerror");
+    SharedLibrary library("libcurl.so.4");
+    library.find(c.globalInit, "curl_global_init");
+    library.find(c.init, "curl_easy_init");
+    library.find(c.setopt, "curl_easy_setopt");
+    library.find(c.perform, "curl_easy_perform");
+    library.find(c.getinfo, "curl_easy_getinfo");
+    library.find(c.cleanup, "curl_easy_cleanup");
+    library.find(c.strerror, "curl_easy_strerror");
+    c.error = library.error();
     if (c.loaded() && c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.error = "libcurl did not start";
     return c;
   }
