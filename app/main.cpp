@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
   // Large buffers (pictures, sounds, painting canvases) go back to the system when freed,
   // rather than stay as free heap the process keeps resident.
   mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+  // The painters' and workers' small allocations share a few heaps: a heap per thread keeps
+  // its free memory resident long after that thread's work.
+  mallopt(M_ARENA_MAX, 4);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = zibbo::AppOptions::parse(args, error);

@@ -1,5 +1,7 @@
 #include "art/ArtLibrary.h"
 
+#include <malloc.h>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -379,7 +381,46 @@ Group groupOf(std::string_view path) {
 
 bool in(const Groups& groups, Group g) { return groups[static_cast<std::size_t>(g)]; }
 
-Painted paintGroups(const Groups& groups, unsigned threads) {
+// Copying pictures into an atlas is quick: a few threads do.
+constexpr unsigned kWriteThreads = 4;
+
+// Atlases whose pixels go as soon as they are painted, made again when first drawn.
+using Aside = std::array<bool, kAtlasCount>;
+
+// Reserves each painted picture its place, in the order painted: the same pictures always get
+// the same places.
+void reserve(std::vector<std::unique_ptr<Atlas>>& atlases, std::vector<std::vector<Item>>& results) {
+  for (auto& group : results)
+    for (Item& it : group)
+      it.index = atlases[static_cast<std::size_t>(it.atlas)]->reserve(it.picture.width, it.picture.height,
+                                                                      it.pixelsPerUnit, it.pivot, it.key);
+}
+
+// The pixels of one atlas, painted again exactly as they were.
+std::vector<std::uint8_t> repaint(int atlas, unsigned threads) {
+  std::vector<Job> list = jobs();
+  std::erase_if(list, [&](const Job& j) { return j.atlas != atlas; });
+  std::vector<std::vector<Item>> results(list.size());
+  ParallelJobs paint;
+  for (std::size_t i = 0; i < list.size(); ++i) paint.add([&, i] { results[i] = list[i].paint(); });
+  paint.run(threads);
+  std::vector<std::unique_ptr<Atlas>> atlases(kAtlasSizes.size());
+  const auto a = static_cast<std::size_t>(atlas);
+  atlases[a] = std::make_unique<Atlas>(kAtlasSizes[a].width, kAtlasSizes[a].height);
+  reserve(atlases, results);
+  atlases[a]->allocate();
+  for (auto& group : results)
+    for (const Item& it : group) atlases[a]->write(it.index, it.picture);
+  atlases[a]->build();
+  std::vector<std::uint8_t> pixels;
+  pixels.swap(atlases[a]->image()->rgba);
+  results.clear();
+  atlases.clear();
+  malloc_trim(0);  // the painters' canvases, as after the first screen
+  return pixels;
+}
+
+Painted paintGroups(const Groups& groups, unsigned threads, const Aside& aside = {}) {
   std::vector<Job> list = jobs();
   std::erase_if(list, [&](const Job& j) { return !in(groups, kAtlasGroups[static_cast<std::size_t>(j.atlas)]); });
   std::vector<std::vector<Item>> results(list.size());
@@ -407,24 +448,29 @@ Painted paintGroups(const Groups& groups, unsigned threads) {
   for (std::size_t a = 0; a < kAtlasSizes.size(); ++a)
     atlases.push_back(in(groups, kAtlasGroups[a]) ? std::make_unique<Atlas>(kAtlasSizes[a].width, kAtlasSizes[a].height)
                                                   : nullptr);
-  ParallelJobs write;
-  for (auto& group : results)
-    for (Item& it : group) {
-      it.index = atlases[static_cast<std::size_t>(it.atlas)]->reserve(it.picture.width, it.picture.height,
-                                                                      it.pixelsPerUnit, it.pivot, it.key);
-      write.add([&atlases, &it] {
-        atlases[static_cast<std::size_t>(it.atlas)]->write(it.index, it.picture);
-        it.picture = Image();
-      });
-    }
-  for (auto& a : atlases)
-    if (a) allocate.add([&a] { a->allocate(); });
-  allocate.run(threads);
-  write.run(threads);
+  reserve(atlases, results);
+  // An atlas at a time, each picture let go once copied in, so that the painted pictures and
+  // the atlases are never all held at once; one set aside only learns which places are opaque.
+  for (std::size_t a = 0; a < atlases.size(); ++a) {
+    if (!atlases[a]) continue;
+    Atlas& atlas = *atlases[a];
+    atlas.allocate(!aside[a]);
+    ParallelJobs write;
+    for (auto& group : results)
+      for (Item& it : group)
+        if (static_cast<std::size_t>(it.atlas) == a)
+          write.add([&atlas, &it] {
+            atlas.write(it.index, it.picture);
+            it.picture = Image();
+          });
+    write.run(threads ? std::min(threads, kWriteThreads) : kWriteThreads);
+    if (aside[a])
+      atlas.build([a, threads] { return repaint(static_cast<int>(a), threads); });
+    else
+      atlas.build();
+  }
 
   Painted out;
-  for (auto& a : atlases)
-    if (a) a->build();
   for (auto& group : results)
     for (Item& it : group) out.sprites[it.key] = atlases[static_cast<std::size_t>(it.atlas)]->sprite(it.index);
   for (std::size_t i = 0; i < pieces.size(); ++i)
@@ -450,8 +496,8 @@ Painted paintGroups(const Groups& groups, unsigned threads) {
   return out;
 }
 
-void registerPainted(const Groups& groups, unsigned threads) {
-  Painted painted = paintGroups(groups, threads);
+void registerPainted(const Groups& groups, unsigned threads, const Aside& aside = {}) {
+  Painted painted = paintGroups(groups, threads, aside);
   for (auto& [path, sprite] : painted.sprites) Resources::registerSprite(path, sprite);
   for (auto& [path, sheet] : painted.sheets) Resources::registerSheet(path, sheet);
 }
@@ -483,6 +529,9 @@ void ArtLibrary::registerResources(unsigned threads) {
 
 struct ArtLibrary::FirstScreen::Impl {
   Groups now{};
+  // Painted now or on first lookup, but not shown until later, if ever: the effects (until one
+  // plays), the message panels' pictures (until one opens), the other set's backdrop.
+  Aside aside{};
   unsigned threads = 0;
   Painted painted;
   std::thread painter;
@@ -502,6 +551,8 @@ void ArtLibrary::FirstScreen::finish() {
   for (auto& [path, sprite] : impl_->painted.sprites) Resources::registerSprite(path, sprite);
   for (auto& [path, sheet] : impl_->painted.sheets) Resources::registerSheet(path, sheet);
   impl_->painted = Painted();
+  // The painters' canvases are gone: their heaps' free pages go back to the system.
+  malloc_trim(0);
   std::vector<std::string> paths = spritePaths();
   const std::vector<std::string> sheets = sheetPaths();
   paths.insert(paths.end(), sheets.begin(), sheets.end());
@@ -511,10 +562,10 @@ void ArtLibrary::FirstScreen::finish() {
     std::vector<std::string> later;
     for (const std::string& path : paths)
       if (static_cast<std::size_t>(groupOf(path)) == g) later.push_back(path);
-    Resources::promise(later, [g, threads] {
+    Resources::promise(later, [g, threads, aside = impl_->aside] {
       Groups one{};
       one[g] = true;
-      registerPainted(one, threads);
+      registerPainted(one, threads, aside);
     });
   }
 }
@@ -531,7 +582,10 @@ std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startFirstScreen(ZibboSet s
   impl.now[static_cast<std::size_t>(Group::Prompts)] = true;
   // The player waits for these: every core paints but the one that starts SDL meanwhile.
   impl.threads = threads ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, 16u) - 1;
-  impl.painter = std::thread([&impl] { impl.painted = paintGroups(impl.now, impl.threads); });
+  impl.aside[kEffects] = impl.aside[kPrompts] = true;
+  impl.aside[static_cast<std::size_t>(backgroundAtlas(set == ZibboSet::Classic ? ZibboSet::New : ZibboSet::Classic))] =
+      true;
+  impl.painter = std::thread([&impl] { impl.painted = paintGroups(impl.now, impl.threads, impl.aside); });
   return first;
 }
 

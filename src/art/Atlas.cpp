@@ -33,17 +33,24 @@ int Atlas::reserve(int width, int height, float pixelsPerUnit, Vec2 pivot, std::
   return static_cast<int>(entries_.size()) - 1;
 }
 
-void Atlas::allocate() {
+void Atlas::allocate(bool pixels) {
   if (allocated_) throw std::logic_error("Atlas:allocate");
   allocated_ = true;
-  pixels_ = Image(width_, std::max(1, cursorY_ + rowHeight_));
+  keepsPixels_ = pixels;
+  const int height = std::max(1, cursorY_ + rowHeight_);
+  if (pixels) {
+    pixels_ = Image(width_, height);
+  } else {
+    pixels_.width = width_;
+    pixels_.height = height;
+  }
 }
 
 void Atlas::write(int index, const Canvas& canvas) {
   if (!allocated_ || image_ || index < 0 || static_cast<std::size_t>(index) >= entries_.size())
     throw std::logic_error("Atlas:write");
   Entry& e = entries_[static_cast<std::size_t>(index)];
-  if (canvas.width() != e.width || canvas.height() != e.height) throw std::logic_error("Atlas:write");
+  if (canvas.width() != e.width || canvas.height() != e.height || !keepsPixels_) throw std::logic_error("Atlas:write");
   canvas.writeTo(pixels_, e.x, e.y);
   e.opaque = opaqueAt(e);
 }
@@ -54,9 +61,19 @@ void Atlas::write(int index, const Image& picture) {
   Entry& e = entries_[static_cast<std::size_t>(index)];
   if (picture.width != e.width || picture.height != e.height) throw std::logic_error("Atlas:write");
   if (picture.empty()) return;
+  if (!keepsPixels_) {
+    e.opaque = opaque(picture);
+    return;
+  }
   for (int y = 0; y < e.height; ++y)
     std::copy_n(picture.pixel(0, y), static_cast<std::size_t>(e.width) * 4, pixels_.pixel(e.x, e.y + y));
   e.opaque = opaqueAt(e);
+}
+
+bool Atlas::opaque(const Image& picture) {
+  for (std::size_t i = 3; i < picture.rgba.size(); i += 4)
+    if (picture.rgba[i] != 255) return false;
+  return true;
 }
 
 bool Atlas::opaqueAt(const Entry& e) const {
@@ -66,8 +83,12 @@ bool Atlas::opaqueAt(const Entry& e) const {
   return true;
 }
 
-void Atlas::build() {
-  if (!allocated_ || image_) throw std::logic_error("Atlas:build");
+void Atlas::build(std::function<std::vector<std::uint8_t>()> remake) {
+  if (!allocated_ || image_ || (!keepsPixels_ && !remake)) throw std::logic_error("Atlas:build");
+  if (remake) {
+    pixels_.remake = std::move(remake);
+    pixels_.releasePixels();
+  }
   image_ = std::make_shared<const Image>(std::move(pixels_));
   for (Entry& e : entries_) {
     auto s = std::make_shared<Sprite>(image_, e.x, e.y, e.width, e.height, e.pixelsPerUnit, e.pivot);

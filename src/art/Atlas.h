@@ -3,6 +3,7 @@
 // sprite for each. Places are reserved first, in order; the picture is made just as tall as
 // they need; the canvases may then be written from several threads at once, each into its
 // own place.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,14 +21,16 @@ class Atlas {
   // A place for a canvas of that size, filled left to right in rows. Returns its index;
   // std::logic_error("Atlas:reserve") when it does not fit.
   int reserve(int width, int height, float pixelsPerUnit, Vec2 pivot = {0.5f, 0.5f}, std::string name = {});
-  // Ends the reservations and makes the (transparent) picture.
-  void allocate();
+  // Ends the reservations and makes the (transparent) picture; without `pixels`, only its
+  // size: the writes then only learn which places are opaque, and build must be given `remake`.
+  void allocate(bool pixels = true);
   // Writes the canvas into its place, after allocate(); the sizes must match.
   void write(int index, const Canvas& canvas);
   // The same for a picture already in straight alpha.
   void write(int index, const Image& picture);
-  // Makes the sprites; call once, after the last write.
-  void build();
+  // Makes the sprites; call once, after the last write. With `remake`, the picture lets its
+  // pixels go at once and makes them again (identically, by `remake`) when first drawn.
+  void build(std::function<std::vector<std::uint8_t>()> remake = {});
   const std::shared_ptr<const Sprite>& sprite(int index) const;
   const std::shared_ptr<const Image>& image() const { return image_; }
   std::size_t size() const { return entries_.size(); }
@@ -42,11 +45,13 @@ class Atlas {
     std::shared_ptr<const Sprite> sprite;
   };
   bool opaqueAt(const Entry& e) const;
+  static bool opaque(const Image& picture);
 
   int width_;
   int maxHeight_;
   int padding_;
   bool allocated_ = false;
+  bool keepsPixels_ = true;
   int cursorX_ = 0, cursorY_ = 0, rowHeight_ = 0;
   Image pixels_;
   std::vector<Entry> entries_;

@@ -1,6 +1,7 @@
 #pragma once
 // Turns a set's painted pieces into its sprite sheet: one animation per piece type in type
 // order (index = type - 1), then the explosion. Frames that repeat share one sprite.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,8 @@ class PieceSheetBuilder {
   explicit PieceSheetBuilder(ZibboSet set);
   // Reserves the frames and adds the jobs that paint them; the builder must outlive the run.
   void schedule(ParallelJobs& jobs);
-  // Makes the sheet's picture; after schedule, before the jobs run.
-  void allocate() { atlas_.allocate(); }
+  // Makes the sheet's pictures; after schedule, before the jobs run.
+  void allocate();
   // After the jobs have run.
   std::shared_ptr<const SpriteSheet> finish();
 
@@ -30,10 +31,17 @@ class PieceSheetBuilder {
   static const char* animationName(int index);
 
  private:
+  // A frame's place: which atlas, which entry of it.
+  struct Place {
+    int atlas = 0;
+    int entry = 0;
+  };
   ZibboSet set_;
-  Atlas atlas_;
-  // For each animation, the atlas entry each frame shows.
-  std::vector<std::vector<int>> frames_;
+  // Three pictures, not one: the renderer makes a texture of a whole picture at once, and the
+  // types a board does not show never become one.
+  std::array<Atlas, 3> atlases_;
+  // For each animation, the place each frame shows.
+  std::vector<std::vector<Place>> frames_;
 };
 
 }  // namespace zibbo

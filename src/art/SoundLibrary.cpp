@@ -30,7 +30,7 @@ constexpr float kMusicPeak = 0.6f;
 
 AudioClip finish(Synth& s, std::string name, float peak = kEffectPeak) {
   s.normalize(peak);
-  return s.clip(std::move(name));
+  return s.takeClip(std::move(name));
 }
 
 // A quick falling sine: the pop of a bubble.

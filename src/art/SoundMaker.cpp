@@ -1,5 +1,7 @@
 #include "art/SoundMaker.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <exception>
 
@@ -43,8 +45,15 @@ void SoundMaker::work(std::stop_token stop) {
     } catch (const std::exception& e) {
       log::error("sound: " + name + " could not be made (" + e.what() + "); it stays silent");
     }
-    std::lock_guard lock(mutex_);
-    made_.push_back(std::move(clip));
+    bool caughtUp = false;
+    {
+      std::lock_guard lock(mutex_);
+      made_.push_back(std::move(clip));
+      caughtUp = next + 1 >= toMake_.size();
+    }
+    // Making a clip leaves its float buffers free in this thread's heap: before waiting, their
+    // pages go back to the system.
+    if (caughtUp) malloc_trim(0);
   }
 }
 

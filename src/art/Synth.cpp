@@ -1,5 +1,8 @@
 #include "art/Synth.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -286,14 +289,39 @@ void Synth::normalize(float peak) {
   for (float& s : samples_) s *= k;
 }
 
+namespace {
+// As AudioClip::fromFloat rounds (half away from zero, clamped), without a library call a sample.
+std::int16_t pcmOf(float s) {
+  const float v = (s == s ? std::clamp(s, -1.0f, 1.0f) : 0.0f) * 32767.0f;
+  return static_cast<std::int16_t>(v >= 0.0f ? v + 0.5f : v - 0.5f);
+}
+}  // namespace
+
 AudioClip Synth::clip(std::string name) const {
-  // As AudioClip::fromFloat rounds (half away from zero, clamped), without a library call a sample.
   std::vector<std::int16_t> pcm(samples_.size());
-  for (std::size_t i = 0; i < samples_.size(); ++i) {
-    const float s = samples_[i];
-    const float v = (s == s ? std::clamp(s, -1.0f, 1.0f) : 0.0f) * 32767.0f;
-    pcm[i] = static_cast<std::int16_t>(v >= 0.0f ? v + 0.5f : v - 0.5f);
+  for (std::size_t i = 0; i < samples_.size(); ++i) pcm[i] = pcmOf(samples_[i]);
+  return AudioClip(std::move(name), std::move(pcm), channels_);
+}
+
+AudioClip Synth::takeClip(std::string name) {
+  constexpr std::size_t kStep = std::size_t{1} << 16;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto address = [](const float* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  // Whole pages of samples already converted go back to the system (they read as zeros after,
+  // and nothing reads them); the clip's own pages are touched only as it fills.
+  std::uintptr_t released = (address(samples_.data()) + page - 1) / page * page;
+  std::vector<std::int16_t> pcm;
+  pcm.reserve(samples_.size());
+  for (std::size_t from = 0; from < samples_.size(); from += kStep) {
+    const std::size_t to = std::min(samples_.size(), from + kStep);
+    for (std::size_t i = from; i < to; ++i) pcm.push_back(pcmOf(samples_[i]));
+    const std::uintptr_t done = address(samples_.data() + to) / page * page;
+    if (done > released) {
+      madvise(reinterpret_cast<void*>(released), done - released, MADV_DONTNEED);
+      released = done;
+    }
   }
+  std::vector<float>().swap(samples_);
   return AudioClip(std::move(name), std::move(pcm), channels_);
 }
 

@@ -61,6 +61,9 @@ class Synth {
   float seconds() const { return static_cast<float>(frames()) / static_cast<float>(AudioClip::kSampleRate); }
   const std::vector<float>& samples() const { return samples_; }
   AudioClip clip(std::string name) const;
+  // The same clip, the synth's own samples let go as they are converted (so that a long loop
+  // is never held whole in both forms); the synth is left empty.
+  AudioClip takeClip(std::string name);
 
   // A note of the equal-tempered scale: 69 is A4 (440 Hz).
   static float midi(float note);

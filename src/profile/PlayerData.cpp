@@ -1,7 +1,5 @@
 #include "profile/PlayerData.h"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <limits>
 #include <random>
@@ -17,6 +15,7 @@
 #include "online/links/VRXUtils.h"
 #include "online/scores/DailyGameLeaderboard.h"
 #include "online/scores/GameStateManager.h"
+#include "services/Crypto.h"
 #include "store/KeyValueStore.h"
 #include "store/PlayerPrefsEx.h"
 
@@ -61,7 +60,9 @@ std::optional<E> storedEnum(std::string_view key) {
 
 std::string randomIdentifier() {
   std::array<unsigned char, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+  if (const auto random = Crypto::randomBytes(bytes.size())) {
+    std::copy(random->begin(), random->end(), bytes.begin());
+  } else {
     log::error("PlayerData: the system random source failed, using the device's entropy instead");
     std::random_device device;
     for (auto& b : bytes) b = static_cast<unsigned char>(device());

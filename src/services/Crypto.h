@@ -1,7 +1,8 @@
 #pragma once
-// The few pieces of cryptography the game needs, over libcrypto: Base64, MD5, SHA-256,
-// AES-256-CBC with PKCS#7 padding, OpenSSL's passphrase-to-key derivation and random bytes.
-// Every failure is an empty result, never an exception, and nothing here logs what it was given.
+// The few pieces of cryptography the game needs: Base64, MD5, SHA-256, AES-256-CBC with PKCS#7
+// padding and OpenSSL's passphrase-to-key derivation over libcrypto (loaded by the first call
+// that needs it), random bytes from the kernel's generator. Every failure is an empty result,
+// never an exception, and nothing here logs what it was given.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,13 +1,16 @@
 #include "services/CurlHttpClient.h"
 
+// Only the library's types and constants: its functions are looked up when first needed.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "core/SharedLibrary.h"
 
 namespace zibbo {
 
@@ -56,51 +59,85 @@ HttpResponse failed(HttpFailure failure, std::string error, long status = 0) {
   return r;
 }
 
+// libcurl, loaded on the first request: with its TLS, name and directory libraries it is
+// several megabytes of a process that mostly never goes on line.
+struct Curl {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) init = nullptr;
+  CURLcode (*setopt)(CURL*, CURLoption, ...) = nullptr;
+  decltype(&curl_easy_perform) perform = nullptr;
+  CURLcode (*getinfo)(CURL*, CURLINFO, ...) = nullptr;
+  decltype(&curl_easy_cleanup) cleanup = nullptr;
+  decltype(&curl_easy_strerror) strerror = nullptr;
+  std::string error;  // why it is not there
+
+  static const Curl& get() {
+    static const Curl curl = load();
+    return curl;
+  }
+  bool loaded() const { return error.empty(); }
+
+ private:
+  static Curl load() {
+    Curl c;
+    SharedLibrary library("libcurl.so.4");
+    library.find(c.globalInit, "curl_global_init");
+    library.find(c.init, "curl_easy_init");
+    library.find(c.setopt, "curl_easy_setopt");
+    library.find(c.perform, "curl_easy_perform");
+    library.find(c.getinfo, "curl_easy_getinfo");
+    library.find(c.cleanup, "curl_easy_cleanup");
+    library.find(c.strerror, "curl_easy_strerror");
+    c.error = library.error();
+    if (c.loaded() && c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.error = "libcurl did not start";
+    return c;
+  }
+};
+
 }  // namespace
 
-CurlHttpClient::CurlHttpClient() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+CurlHttpClient::CurlHttpClient() = default;
 
 HttpResponse CurlHttpClient::get(const HttpRequest& request) {
   if (!(request.timeoutSeconds > 0.0) || request.maxRedirects < 0) throw std::logic_error("CurlHttpClient:get");
   if (!hasWebScheme(request.url)) return failed(HttpFailure::InvalidUrl, "not an http or https address");
 
-  CURL* curl = curl_easy_init();
+  const Curl& lib = Curl::get();
+  if (!lib.loaded()) return failed(HttpFailure::Transport, lib.error);
+  CURL* curl = lib.init();
   if (!curl) return failed(HttpFailure::Transport, "could not start a transfer");
 
   Transfer transfer{&request, {}, false};
   char errorText[CURL_ERROR_SIZE] = {};
   const long timeoutMs = static_cast<long>(std::ceil(std::min(request.timeoutSeconds, 86400.0) * 1000.0));
 
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Zibbo");
+  lib.setopt(curl, CURLOPT_URL, request.url.c_str());
+  lib.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
+  lib.setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  lib.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib.setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib.setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  lib.setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  lib.setopt(curl, CURLOPT_USERAGENT, "Zibbo");
   // A declared length over the cap stops the transfer before any of the body arrives.
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  lib.setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+  lib.setopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
+  lib.setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  lib.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib.setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
+  lib.setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  lib.setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = lib.perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  lib.getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib.cleanup(curl);
 
-  const std::string detail = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+  const std::string detail = errorText[0] ? std::string(errorText) : std::string(lib.strerror(code));
   switch (code) {
     case CURLE_OK:
       break;

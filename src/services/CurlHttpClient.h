@@ -1,7 +1,8 @@
 #pragma once
 // HttpClient on libcurl: http and https only (redirects too), certificate checks on, no
 // cookies, the loopback never through a proxy. Each call uses its own handle, so any number
-// of worker threads may call at once.
+// of worker threads may call at once. The library is loaded by the first request; without it
+// every request fails as a transport failure saying so.
 #include "services/HttpClient.h"
 
 namespace zibbo {

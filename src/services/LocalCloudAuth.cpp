@@ -1,7 +1,6 @@
 #include "services/LocalCloudAuth.h"
 
 #include <fcntl.h>
-#include <openssl/rand.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,6 +14,7 @@
 
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
+#include "services/Crypto.h"
 
 namespace zibbo {
 
@@ -114,10 +114,10 @@ std::optional<std::string> LocalCloudAuth::mintUserId() {
   // equally likely.
   constexpr unsigned kLimit = 256 - 256 % kAlphabet.size();
   std::string id;
-  std::array<unsigned char, 64> bytes{};
   while (id.size() < kUserIdLength) {
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) return std::nullopt;
-    for (unsigned char b : bytes) {
+    const auto bytes = Crypto::randomBytes(64);
+    if (!bytes) return std::nullopt;
+    for (unsigned char b : *bytes) {
       if (b >= kLimit) continue;
       id += kAlphabet[b % kAlphabet.size()];
       if (id.size() == kUserIdLength) break;

@@ -1,13 +1,12 @@
 #include "services/LocalMessaging.h"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "core/Log.h"
+#include "services/Crypto.h"
 #include "services/TextFile.h"
 
 namespace zibbo {
@@ -213,9 +212,9 @@ std::optional<std::string> LocalMessaging::mintToken() {
   // 64 letters: every byte gives one, with no bias.
   static_assert(256 % kTokenAlphabet.size() == 0);
   std::string token;
-  std::array<unsigned char, kTokenLength> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) return std::nullopt;
-  for (unsigned char b : bytes) token += kTokenAlphabet[b % kTokenAlphabet.size()];
+  const auto bytes = Crypto::randomBytes(kTokenLength);
+  if (!bytes) return std::nullopt;
+  for (unsigned char b : *bytes) token += kTokenAlphabet[b % kTokenAlphabet.size()];
   return token;
 }
 

@@ -310,6 +310,33 @@ TEST(ArtTemplates, TheFirstScreenComesFirstAndTheRestWhenAskedFor) {
   Resources::clear();
 }
 
+// What the first screen does not show lets its pixels go as soon as it is painted, and makes
+// the very same pixels again when first drawn; what it shows keeps them for the renderer.
+TEST(ArtTemplates, PicturesNotShownYetLetTheirPixelsGoAndMakeTheSameAgain) {
+  const std::vector<std::string> sheets = ArtLibrary::sheetPaths();
+  const auto imageOf = [&sheets](const std::string& path) {
+    return std::count(sheets.begin(), sheets.end(), path)
+               ? Resources::getSheet(path)->animations()[0].frames[0]->image()
+               : Resources::getSprite(path)->image();
+  };
+  const std::vector<std::pair<std::string, bool>> cases{
+      {"Play/countdown", true},     {"Play/stars", true},    {"Prompts/enjoying", true}, {"Sets/0/background", true},
+      {"Sets/1/background", false}, {"Sets/1/zibbo", false}, {"UI/panel", false}};
+  Resources::clear();
+  ArtLibrary::registerResources();
+  std::map<std::string, std::vector<std::uint8_t>> painted;
+  for (const auto& [path, aside] : cases) painted[path] = imageOf(path)->rgba;
+  Resources::clear();
+  ArtLibrary::registerFirstScreen(ZibboSet::New);
+  for (const auto& [path, aside] : cases) EXPECT_EQ(imageOf(path)->hasPixels(), !aside) << path;
+  for (const auto& [path, aside] : cases) {
+    const auto image = imageOf(path);
+    ASSERT_TRUE(image->ensurePixels()) << path;
+    EXPECT_EQ(image->rgba, painted[path]) << path;
+  }
+  Resources::clear();
+}
+
 std::uint64_t hashOfEverything() {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const Image& image) {

@@ -116,6 +116,19 @@ TEST(Synth, SoftClipKeepsPeaksInsideAndTheSign) {
   EXPECT_EQ(clip.frameCount(), s.frames());
 }
 
+// Taking the clip gives the same samples, of a long stereo loop too, and empties the synth.
+TEST(Synth, TakingTheClipGivesTheSameSamplesAndEmptiesTheSynth) {
+  for (const auto& [seconds, channels] : {std::pair{0.01f, 1}, std::pair{3.0f, 2}}) {
+    Synth s(seconds, channels, true);
+    s.play({.wave = Synth::Wave::Saw, .length = seconds, .from = 220, .gain = 1.5f});
+    const AudioClip copy = s.clip("copy");
+    const AudioClip taken = s.takeClip("taken");
+    EXPECT_EQ(taken.samples(), copy.samples()) << seconds;
+    EXPECT_EQ(taken.channels(), channels);
+    EXPECT_EQ(s.frames(), 0u);
+  }
+}
+
 TEST(Synth, NoiseRepeatsFromItsSeed) {
   auto render = [](std::uint32_t seed) {
     Synth s(0.1f);

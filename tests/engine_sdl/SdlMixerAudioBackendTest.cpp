@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -169,10 +168,10 @@ TEST_F(SdlMixerAudioBackendTest, ASourcePlaysThroughTheMixerAndStopsWithItsObjec
   source.Play();
   world.step(1.0f / 60.0f);
   EXPECT_TRUE(source.isPlaying());
-  EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_EQ(mixer->playingCount(), 1);
   world.Destroy(&o);
   world.step(1.0f / 60.0f);
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(mixer->playingCount(), 0);
 }
 
 }  // namespace

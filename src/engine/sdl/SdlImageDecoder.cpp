@@ -1,29 +1,30 @@
 #include "engine/sdl/SdlImageDecoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <cstring>
-#include <mutex>
+
+#include "core/Log.h"
+#include "engine/sdl/SdlImageLibrary.h"
 
 namespace zibbo {
 
-SdlImageDecoder::SdlImageDecoder() {
-  static std::once_flag once;
-  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-}
-
 std::optional<Image> SdlImageDecoder::decode(std::span<const std::uint8_t> bytes) const {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+  const SdlImageLibrary& img = SdlImageLibrary::get();
+  if (!img.loaded()) {
+    log::error(img.error());
+    return std::nullopt;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return std::nullopt;
   // Only the formats the game downloads; anything else is not a picture here.
   SDL_Surface* loaded = nullptr;
-  if (IMG_isPNG(rw))
-    loaded = IMG_LoadTyped_RW(rw, 0, "PNG");
-  else if (IMG_isJPG(rw))
-    loaded = IMG_LoadTyped_RW(rw, 0, "JPG");
+  if (img.isPng(rw))
+    loaded = img.loadTyped(rw, 0, "PNG");
+  else if (img.isJpg(rw))
+    loaded = img.loadTyped(rw, 0, "JPG");
   SDL_RWclose(rw);
   if (!loaded) return std::nullopt;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlImageIo.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <fstream>
 #include <iterator>
@@ -9,6 +8,7 @@
 
 #include "core/Log.h"
 #include "engine/sdl/SdlImageDecoder.h"
+#include "engine/sdl/SdlImageLibrary.h"
 
 namespace zibbo {
 
@@ -33,6 +33,11 @@ bool SdlImageIo::savePng(const std::string& path, const Image& image) {
     log::error("no picture to write to " + path);
     return false;
   }
+  const SdlImageLibrary& img = SdlImageLibrary::get();
+  if (!img.loaded()) {
+    log::error("cannot write picture " + path + ": " + img.error());
+    return false;
+  }
   // SDL wants a mutable pointer but only reads from it here.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
                                                       image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -40,8 +45,8 @@ bool SdlImageIo::savePng(const std::string& path, const Image& image) {
     log::error("cannot write picture " + path + ": " + SDL_GetError());
     return false;
   }
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) log::error("cannot write picture " + path + ": " + IMG_GetError());
+  const bool ok = img.savePng(s, path.c_str()) == 0;
+  if (!ok) log::error("cannot write picture " + path + ": " + SDL_GetError());
   SDL_FreeSurface(s);
   return ok;
 }

@@ -1,8 +1,12 @@
 #pragma once
-// Sound through SDL_mixer: each voice on a mixer channel (more channels are allocated when
-// all are busy), the music looping on a channel of its own. The mixer runs in the clips' own
-// rate and 16-bit stereo; a clip in another format is converted once and kept for the
-// backend's life, one already in it plays from its own samples.
+// Sound mixed by the game itself on one SDL audio device: each voice on a channel (more
+// channels are made when all are busy), the music looping on a channel of its own. The device
+// runs at the clips' own rate, 16-bit stereo; a mono clip is mixed into both sides from its
+// own samples, and only a clip at another rate is converted, once, and kept for the backend's
+// life. (SDL_mixer would do the same, but brings a dozen decoder libraries the game never
+// uses.)
+#include <SDL.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,13 +14,11 @@
 
 #include "engine/AudioBackend.h"
 
-struct Mix_Chunk;
-
 namespace zibbo {
 
 class SdlMixerAudioBackend : public AudioBackend {
  public:
-  // The SDL_mixer backend, or the silent one after one log line when no sound device opens.
+  // The backend, or the silent one after one log line when no sound device opens.
   static std::unique_ptr<AudioBackend> open();
   ~SdlMixerAudioBackend() override;
   SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
@@ -35,35 +37,43 @@ class SdlMixerAudioBackend : public AudioBackend {
 
   bool audible() const override { return true; }
 
-  // Mixer channels, the music's included.
-  int channelCount() const { return static_cast<int>(channels_.size()); }
-  int deviceFrequency() const { return frequency_; }
+  // Mixer channels, the music's included, and how many of them sound now.
+  int channelCount() const;
+  int playingCount() const;
+  int deviceFrequency() const { return AudioClip::kSampleRate; }
 
  private:
-  SdlMixerAudioBackend(int frequency, std::uint16_t format, int channels);
+  explicit SdlMixerAudioBackend(SDL_AudioDeviceID device);
 
-  struct Converted {
-    std::shared_ptr<const AudioClip> clip;  // keeps the key's address from being reused
-    std::vector<std::uint8_t> pcm;          // device format, unless the clip's own samples are
-    std::uint8_t* data = nullptr;           // what the chunk plays: pcm, or the clip's samples
-    std::size_t size = 0;
-    Mix_Chunk* chunk = nullptr;
+  // What a channel plays: a clip's own samples, or its converted copy.
+  struct Source {
+    std::shared_ptr<const AudioClip> clip;
+    std::vector<std::int16_t> converted;  // at the device's rate, the clip's channels
+    const std::int16_t* samples = nullptr;
+    std::size_t frames = 0;
+    int channels = 1;
   };
   struct Channel {
     AudioVoice voice = 0;
-    Mix_Chunk* tail = nullptr;  // a play started part-way, sharing the clip's PCM
+    std::shared_ptr<const Source> source;  // released on the main thread only
+    std::size_t frame = 0;                 // the next frame to mix
+    int volume = 0;                        // 0..SDL_MIX_MAXVOLUME
+    bool loop = false;
+    bool playing = false;  // cleared by the mixer when a clip runs out
   };
 
-  Converted* convert(const std::shared_ptr<const AudioClip>& clip);
+  static void mixInto(void* self, Uint8* stream, int bytes);
+  void mix(std::int16_t* out, int frames);
+  std::shared_ptr<const Source> sourceFor(const std::shared_ptr<const AudioClip>& clip);
+  // Under the device's lock.
   int freeChannel();
   int channelOf(AudioVoice voice) const;
-  void releaseTail(Channel& channel);
+  void start(int channel, std::shared_ptr<const Source> source, std::size_t frame, float volume, bool loop);
 
-  int frequency_;
-  std::uint16_t format_;
-  int deviceChannels_;
-  std::map<const AudioClip*, std::unique_ptr<Converted>> cache_;
-  std::vector<Channel> channels_;  // index 0 is the music's
+  SDL_AudioDeviceID device_;
+  std::map<const AudioClip*, std::shared_ptr<const Source>> converted_;
+  std::vector<Channel> channels_;     // index 0 is the music's
+  std::vector<std::int16_t> stereo_;  // the mixer's own: one channel's frames, both sides
   std::uint64_t nextSerial_ = 1;
   bool warnedFull_ = false;
 };

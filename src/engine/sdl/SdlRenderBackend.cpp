@@ -1,5 +1,8 @@
 #include "engine/sdl/SdlRenderBackend.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,11 +24,18 @@ constexpr std::size_t kMaxTextTextures = 1024;
 // Stretched copies, up to about a screenful, dropped like text when not drawn.
 constexpr int kMaxStretchedArea = 1024 * 1024;
 constexpr std::uint64_t kStretchedKeepFrames = 120;
+// A scratch picture larger than this goes at the end of a frame that did not use it: a large
+// one is mostly the first frame's (before a size has its kept copy), and would otherwise stay
+// for good; one that every frame uses (a turning fog's) stays while it does.
+constexpr int kMaxKeptScratchArea = 256 * 256;
 // Pictures upload through a buffer of about this many bytes; into the software renderer's
 // textures, a large one on up to this many threads, each for at least this many pixels.
 constexpr int kUploadBandBytes = 256 * 1024;
 constexpr int kUploadThreads = 4;
 constexpr int kPixelsPerUploadThread = 256 * 1024;
+// Pictures from this size shed their rows while they upload, every this many rows.
+constexpr std::size_t kShedRowsBytes = 1024 * 1024;
+constexpr int kShedRows = 16;
 
 std::uint8_t byte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
 
@@ -169,7 +179,7 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
   }
   ImageTexture entry;
   entry.image = image;
-  if (!image->hasPixels()) {
+  if (!image->ensurePixels()) {
     log::error("a picture of " + std::to_string(image->width) + "x" + std::to_string(image->height) +
                " has no pixels left to upload");
     return &images_.emplace(image.get(), std::move(entry)).first->second;
@@ -186,9 +196,24 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
       entry.opaqueBlocks.assign(static_cast<std::size_t>(entry.blocksWide) * ((h + kBlock - 1) / kBlock), 1);
     }
     // Converts rows [y0, y0 + rows) to `to`; gives every alpha of them and-ed.
+    // A large picture's rows go back to the system as they are converted, when it is let go
+    // after: the picture and its texture are never both held whole, even for a moment.
+    const bool shedRows = releasePixels_ && image->rgba.size() >= kShedRowsBytes;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto convert = [&](int y0, int rows, std::uint8_t* to, int pitch) {
       std::uint8_t alphas = 255;
+      std::uintptr_t shed = (reinterpret_cast<std::uintptr_t>(image->pixel(0, y0)) + page - 1) / page * page;
+      const auto shedUpTo = [&](int y) {
+        const std::uintptr_t end =
+            reinterpret_cast<std::uintptr_t>(image->rgba.data() +
+                                             static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4) /
+            page * page;
+        if (end <= shed) return;
+        madvise(reinterpret_cast<void*>(shed), end - shed, MADV_DONTNEED);
+        shed = end;
+      };
       for (int y = y0; y < y0 + rows; ++y) {
+        if (shedRows && (y - y0) % kShedRows == 0) shedUpTo(y);
         const std::uint8_t* from = image->pixel(0, y);
         auto* out = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y - y0) * pitch);
         std::uint8_t row = 255;
@@ -207,6 +232,7 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
           if (block != 255) blocks[bx] = 0;
         }
       }
+      if (shedRows) shedUpTo(y0 + rows);
       return alphas;
     };
     std::uint8_t alphas = 255;
@@ -215,6 +241,13 @@ const SdlRenderBackend::ImageTexture* SdlRenderBackend::imageTexture(const std::
     if (software_ && SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) == 0) {
       // A large picture converts on a few threads at once, in bands of whole opacity blocks.
       auto* to = static_cast<std::uint8_t*>(pixels);
+      if (shedRows) {
+        // SDL cleared the new texture, which made all of it resident at once: its pages go back
+        // (they read as zeros still) and come again only as the rows shed above fill them.
+        const auto first = (reinterpret_cast<std::uintptr_t>(to) + page - 1) / page * page;
+        const auto last = (reinterpret_cast<std::uintptr_t>(to) + static_cast<std::uintptr_t>(pitch) * h) / page * page;
+        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+      }
       const int bands = std::clamp(w * h / kPixelsPerUploadThread, 1, kUploadThreads);
       const int rowsPerBand = std::max(kBlock, (h / bands + kBlock - 1) / kBlock * kBlock);
       std::vector<std::uint8_t> bandAlphas(static_cast<std::size_t>(bands), 255);
@@ -303,6 +336,18 @@ SDL_Texture* SdlRenderBackend::stretched(const Sprite& sprite, SDL_Texture* text
   // A size not drawn in the frame before may be a scale animation passing through.
   if (entry.texture || entry.usedBefore == 0 || entry.usedBefore + 1 < frame_ || width * height > kMaxStretchedArea)
     return entry.texture;
+  // One kept size of a picture at a time, besides those drawn in this frame too: a picture
+  // scaling through sizes (a panel coming in) never leaves a trail of copies behind it.
+  for (auto other = stretched_.begin(); other != stretched_.end();) {
+    const StretchKey& k = other->first;
+    if (other->second.texture && other->second.lastUsed != frame_ && k.image == key.image && k.x == key.x &&
+        k.y == key.y && k.w == key.w && k.h == key.h) {
+      SDL_DestroyTexture(other->second.texture);
+      other = stretched_.erase(other);
+    } else {
+      ++other;
+    }
+  }
   entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (entry.texture && !stretchInto(entry.texture, sprite, texture, width, height)) {
     SDL_DestroyTexture(entry.texture);
@@ -312,6 +357,7 @@ SDL_Texture* SdlRenderBackend::stretched(const Sprite& sprite, SDL_Texture* text
 }
 
 SDL_Texture* SdlRenderBackend::scratch(Scratch& kept, int width, int height) {
+  kept.lastUsed = frame_;
   if (!kept.texture || kept.width < width || kept.height < height) {
     if (kept.texture) SDL_DestroyTexture(kept.texture);
     kept.width = std::max(width, kept.width);
@@ -613,10 +659,21 @@ void SdlRenderBackend::endFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   sdlClipped_ = false;
   partial_ = false;
+  dropLargeScratches(false);
   if (frame_ % kSweepEvery == 0) sweep();
 }
 
+void SdlRenderBackend::dropLargeScratches(bool usedThisFrameToo) {
+  for (Scratch* kept : {&scratch_, &turnScratch_})
+    if (kept->texture && (usedThisFrameToo || kept->lastUsed != frame_) &&
+        kept->width * kept->height > kMaxKeptScratchArea) {
+      SDL_DestroyTexture(kept->texture);
+      *kept = Scratch{};
+    }
+}
+
 void SdlRenderBackend::idleFrame() {
+  dropLargeScratches(true);  // a still screen uses none
   if (++idleFrames_ % kSweepEvery != 0) return;
   for (auto it = images_.begin(); it != images_.end();) {
     if (it->second.image.expired()) {

@@ -72,6 +72,7 @@ class SdlRenderBackend : public RenderBackend {
   struct Scratch {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;  // the frame
   };
   struct StretchKey {
     const Image* image;
@@ -95,6 +96,8 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Texture* stretched(const Sprite& sprite, SDL_Texture* texture, int width, int height);
   // The scratch, at least that large; none when it cannot be made.
   SDL_Texture* scratch(Scratch& kept, int width, int height);
+  // Large scratches not used in this frame (or, between frames, any large one) go.
+  void dropLargeScratches(bool usedThisFrameToo);
   // Stretches into the top-left corner of a scratch picture, for this draw only.
   SDL_Texture* stretchOnce(const Sprite& sprite, SDL_Texture* texture, int width, int height);
   bool stretchInto(SDL_Texture* target, const Sprite& sprite, SDL_Texture* texture, int width, int height);
