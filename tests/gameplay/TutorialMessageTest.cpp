@@ -142,16 +142,39 @@ TEST_F(TutorialMessageTest, AnEmptyTitleHidesItsLineAndNoScriptShowsNothingButCa
   EXPECT_FALSE(shown(tip().tutorialMessagePanel));
 }
 
-// In a Tutorial round the back key pauses and takes the balloon and its hints away.
-TEST_F(TutorialMessageTest, TheBackKeyInATutorialRoundHidesTheBalloon) {
-  PlayerData::setControlScheme(Controls::TAP_AND_DRAG);
-  GameManager& gm = start(GameModeEnum::Tutorial);
-  ASSERT_TRUE(shown(tip().tutorialMessagePanel));
-  world.input().backPressed = true;
-  step();
-  EXPECT_EQ(gm.state, GameState::Pause);
-  EXPECT_FALSE(shown(tip().tutorialMessagePanel));
-  EXPECT_FALSE(shown(tip().aimTutorialAnimation));
+// The back key with a balloon up: a Tutorial round pauses and takes the balloon and its hints
+// away; a story-quest lesson takes it as "Got it!" (else the balloon stays over the pause panel).
+TEST_F(TutorialMessageTest, TheBackKeyWithABalloonUp) {
+  {
+    PlayerData::setControlScheme(Controls::TAP_AND_DRAG);
+    GameManager& gm = start(GameModeEnum::Tutorial);
+    ASSERT_TRUE(shown(tip().tutorialMessagePanel));
+    world.input().backPressed = true;
+    step();
+    EXPECT_EQ(gm.state, GameState::Pause);
+    EXPECT_FALSE(shown(tip().tutorialMessagePanel));
+    EXPECT_FALSE(shown(tip().aimTutorialAnimation));
+  }
+  {
+    world.UnloadAllScenes();
+    step();
+    atQuestLevel(1, -1);  // the danger bar's lesson, which leaves play open
+    GameManager& gm = start(GameModeEnum::StoryQuest);
+    ASSERT_TRUE(tip().showing());
+    ASSERT_FALSE(gm.blockUpdateAndInput);
+    int dismissed = 0;
+    TutorialMessage::onDismissed = [&] { ++dismissed; };
+    world.input().backPressed = true;
+    step();
+    EXPECT_EQ(gm.state, GameState::Play);
+    EXPECT_EQ(dismissed, 1);
+    TutorialMessage::onDismissed = nullptr;
+    steps(30);
+    EXPECT_FALSE(shown(tip().tutorialMessagePanel));
+    world.input().backPressed = true;
+    step();
+    EXPECT_EQ(gm.state, GameState::Pause) << "with the balloon gone, the back key pauses";
+  }
 }
 
 }  // namespace

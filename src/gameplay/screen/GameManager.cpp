@@ -496,6 +496,12 @@ void GameManager::playState() {
     return;
   }
   if (backPressed()) {
+    // A lesson's balloon would stay over the pause panel: the back key is its "Got it!".
+    if (options_->mode != GameModeEnum::Tutorial)
+      if (TutorialMessage* tip = tutorialMessage(); tip && tip->showing()) {
+        tip->OnDismissClicked();
+        return;
+      }
     if (options_->mode == GameModeEnum::Tutorial)
       if (TutorialMessage* tip = tutorialMessage()) tip->hideTutorialMessagePanel();
     state = GameState::Pause;

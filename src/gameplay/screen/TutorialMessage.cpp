@@ -246,6 +246,11 @@ void TutorialMessage::hideTutorialMessagePanel() {
   setActive(tutorialMessagePanel, false);
 }
 
+bool TutorialMessage::showing() const {
+  const GameObject* balloon = tutorialMessagePanel.get();
+  return !closing_ && balloon && balloon->activeInHierarchy();
+}
+
 void TutorialMessage::OnDismissClicked() {
   // A second press while the balloon closes dismisses nothing more.
   const GameObject* balloon = tutorialMessagePanel.get();

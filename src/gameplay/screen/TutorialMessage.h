@@ -49,6 +49,8 @@ class TutorialMessage : public Component {
   void blockInputAndMakeScreenDarkStoryQuest(const StoryQuest* storyQuest);
   void hideTutorialMessagePanel();
   void OnDismissClicked();
+  // The balloon is up and not already closing.
+  bool showing() const;
   Routine setTriggerXTimesEveryXSeconds(Ref<SpriteAnimator> animator, std::string trigger, int loops,
                                         float secondsToWait);
   Routine unblockInputRoutine();
