@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -319,20 +320,40 @@ TEST(ArtTemplates, PicturesNotShownYetLetTheirPixelsGoAndMakeTheSameAgain) {
                ? Resources::getSheet(path)->animations()[0].frames[0]->image()
                : Resources::getSprite(path)->image();
   };
-  const std::vector<std::pair<std::string, bool>> cases{
-      {"Play/countdown", true},     {"Play/stars", true},    {"Prompts/enjoying", true}, {"Sets/0/background", true},
-      {"Sets/1/background", false}, {"Sets/1/zibbo", false}, {"UI/panel", false}};
+  // For each first screen, pictures and whether they wait (set aside) until first drawn.
+  const struct {
+    const char* screen;
+    std::function<void()> paint;
+    std::vector<std::pair<std::string, bool>> cases;
+  } screens[] = {
+      {"a round of the set New",
+       [] { ArtLibrary::registerFirstScreen(ZibboSet::New); },
+       {{"Play/countdown", true},
+        {"Play/stars", true},
+        {"Prompts/enjoying", true},
+        {"Sets/0/background", true},
+        {"Sets/1/background", false},
+        {"Sets/1/zibbo", false},
+        {"UI/panel", false}}},
+      {"the menus",
+       [] { ArtLibrary::startMenusFirstScreen()->finish(); },
+       {{"Play/countdown", true}, {"Play/stars", true}, {"Menu/background", false}, {"UI/panel", false}}},
+  };
   Resources::clear();
   ArtLibrary::registerResources();
   std::map<std::string, std::vector<std::uint8_t>> painted;
-  for (const auto& [path, aside] : cases) painted[path] = imageOf(path)->rgba;
-  Resources::clear();
-  ArtLibrary::registerFirstScreen(ZibboSet::New);
-  for (const auto& [path, aside] : cases) EXPECT_EQ(imageOf(path)->hasPixels(), !aside) << path;
-  for (const auto& [path, aside] : cases) {
-    const auto image = imageOf(path);
-    ASSERT_TRUE(image->ensurePixels()) << path;
-    EXPECT_EQ(image->rgba, painted[path]) << path;
+  for (const auto& s : screens)
+    for (const auto& [path, aside] : s.cases) painted[path] = imageOf(path)->rgba;
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.screen);
+    Resources::clear();
+    s.paint();
+    for (const auto& [path, aside] : s.cases) EXPECT_EQ(imageOf(path)->hasPixels(), !aside) << path;
+    for (const auto& [path, aside] : s.cases) {
+      const auto image = imageOf(path);
+      ASSERT_TRUE(image->ensurePixels()) << path;
+      EXPECT_EQ(image->rgba, painted[path]) << path;
+    }
   }
   Resources::clear();
 }
