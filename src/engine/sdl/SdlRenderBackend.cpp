@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -42,6 +43,27 @@ std::uint8_t byte(float c) { return static_cast<std::uint8_t>(std::lround(std::c
 SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 
 bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+
+// How a texture is copied: blended or straight, under a tint.
+void copyMode(SDL_Texture* texture, bool blend, SDL_Color tint = kWhite) {
+  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+}
+
+// The sprite's rectangle of its picture laid on a quad (top-left, top-right, bottom-right,
+// bottom-left), drawn as the two triangles of `kQuad`.
+constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+std::array<SDL_Vertex, 4> quadOf(const Sprite& s, const std::array<SDL_FPoint, 4>& at, SDL_Color colour) {
+  const Image& image = *s.image();
+  const float u0 = static_cast<float>(s.x()) / static_cast<float>(image.width);
+  const float v0 = static_cast<float>(s.y()) / static_cast<float>(image.height);
+  const float u1 = static_cast<float>(s.x() + s.width()) / static_cast<float>(image.width);
+  const float v1 = static_cast<float>(s.y() + s.height()) / static_cast<float>(image.height);
+  return {{{at[0], colour, {u0, v0}}, {at[1], colour, {u1, v0}}, {at[2], colour, {u1, v1}}, {at[3], colour, {u0, v1}}}};
+}
 
 }  // namespace
 
@@ -317,9 +339,7 @@ bool SdlRenderBackend::stretchInto(SDL_Texture* target, const Sprite& sprite, SD
   const SDL_Rect from{sprite.x(), sprite.y(), sprite.width(), sprite.height()};
   const SDL_Rect to{0, 0, width, height};
   if (SDL_SetRenderTarget(renderer_, target) != 0) return false;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
+  copyMode(texture, false);
   const bool copied = SDL_RenderCopy(renderer_, texture, &from, &to) == 0;
   SDL_SetRenderTarget(renderer_, nullptr);
   return copied;
@@ -426,18 +446,14 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
       SDL_Texture* copy = stretched(s, texture, w, h);
       if (!copy && reaches(bounds)) copy = stretchOnce(s, texture, w, h);
       if (copy) {
-        SDL_SetTextureBlendMode(copy, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(copy, tint.a);
+        copyMode(copy, blend, tint);
         const SDL_Rect from{0, 0, w, h};
         inAreas(bounds, [&] { SDL_RenderCopy(renderer_, copy, &from, &at); });
         return;
       }
       if (!reaches(bounds)) return;
     }
-    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
+    copyMode(texture, blend, tint);
     if (flip == 0 && software_)
       inAreas(bounds, [&] { SDL_RenderCopy(renderer_, texture, &src, &at); });
     else if (flip == 0)
@@ -449,20 +465,9 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
     return;
   }
   if (drawTurnedLarge(d, texture, bounds)) return;
-  const Image& image = *s.image();
-  const float u0 = static_cast<float>(s.x()) / static_cast<float>(image.width);
-  const float v0 = static_cast<float>(s.y()) / static_cast<float>(image.height);
-  const float u1 = static_cast<float>(s.x() + s.width()) / static_cast<float>(image.width);
-  const float v1 = static_cast<float>(s.y() + s.height()) / static_cast<float>(image.height);
-  const SDL_Vertex v[4] = {{{tl.x, tl.y}, tint, {u0, v0}},
-                           {{tr.x, tr.y}, tint, {u1, v0}},
-                           {{br.x, br.y}, tint, {u1, v1}},
-                           {{bl.x, bl.y}, tint, {u0, v1}}};
-  static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
-  inAreas(bounds, [&] { SDL_RenderGeometry(renderer_, texture, v, 4, quad, 6); });
+  const auto v = quadOf(s, {{{tl.x, tl.y}, {tr.x, tr.y}, {br.x, br.y}, {bl.x, bl.y}}}, tint);
+  copyMode(texture, blend);
+  inAreas(bounds, [&] { SDL_RenderGeometry(renderer_, texture, v.data(), 4, kQuad, 6); });
 }
 
 bool SdlRenderBackend::drawTurnedLarge(const SpriteDraw& d, SDL_Texture* texture, const PixelRect& bounds) {
@@ -488,19 +493,9 @@ bool SdlRenderBackend::drawTurnedLarge(const SpriteDraw& d, SDL_Texture* texture
   SDL_Texture* turned = scratch(turnScratch_, w, h);
   SDL_Texture* stretched = scratch(scratch_, at.w, at.h);
   if (!turned || !stretched) return false;
-  const Image& image = *s.image();
-  const float u0 = static_cast<float>(s.x()) / static_cast<float>(image.width);
-  const float v0 = static_cast<float>(s.y()) / static_cast<float>(image.height);
-  const float u1 = static_cast<float>(s.x() + s.width()) / static_cast<float>(image.width);
-  const float v1 = static_cast<float>(s.y() + s.height()) / static_cast<float>(image.height);
   const float kx = (x1 - x0) / static_cast<float>(w), ky = (y1 - y0) / static_cast<float>(h);
   const auto shrink = [&](Vec2 p) { return SDL_FPoint{(p.x - x0) / kx, (p.y - y0) / ky}; };
-  const SDL_Color white{255, 255, 255, 255};
-  const SDL_Vertex v[4] = {{shrink(tl), white, {u0, v0}},
-                           {shrink(tr), white, {u1, v0}},
-                           {shrink(br), white, {u1, v1}},
-                           {shrink(bl), white, {u0, v1}}};
-  static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
+  const auto v = quadOf(s, {shrink(tl), shrink(tr), shrink(br), shrink(bl)}, kWhite);
   // Turned at its own size, then stretched straight (no blending) into a screen-sized
   // scratch: the renderer would otherwise make and fill a fresh picture for a blended stretch.
   if (SDL_SetRenderTarget(renderer_, turned) != 0) return false;
@@ -508,24 +503,17 @@ bool SdlRenderBackend::drawTurnedLarge(const SpriteDraw& d, SDL_Texture* texture
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderFillRect(renderer_, &small);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
-  bool done = SDL_RenderGeometry(renderer_, texture, v, 4, quad, 6) == 0;
+  copyMode(texture, false);
+  bool done = SDL_RenderGeometry(renderer_, texture, v.data(), 4, kQuad, 6) == 0;
   const SDL_Rect large{0, 0, at.w, at.h};
-  SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(turned, 255, 255, 255);
-  SDL_SetTextureAlphaMod(turned, 255);
+  copyMode(turned, false);
   done =
       done && SDL_SetRenderTarget(renderer_, stretched) == 0 && SDL_RenderCopy(renderer_, turned, &small, &large) == 0;
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (!done) return false;
   // Around the turned picture the scratch is clear: always blended.
-  const SDL_Color tint = sdlColor(d.tint);
-  SDL_SetTextureBlendMode(stretched, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(stretched, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(stretched, tint.a);
+  copyMode(stretched, true, sdlColor(d.tint));
   inAreas(bounds, [&] { SDL_RenderCopy(renderer_, stretched, &large, &at); });
   return true;
 }
