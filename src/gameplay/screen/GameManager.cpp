@@ -496,14 +496,14 @@ void GameManager::playState() {
     return;
   }
   if (backPressed()) {
-    // A lesson's balloon would stay over the pause panel: the back key is its "Got it!".
-    if (options_->mode != GameModeEnum::Tutorial)
-      if (TutorialMessage* tip = tutorialMessage(); tip && tip->showing()) {
+    if (TutorialMessage* tip = tutorialMessage()) {
+      // A lesson's balloon would stay over the pause panel: the back key is its "Got it!".
+      if (options_->mode != GameModeEnum::Tutorial && tip->showing()) {
         tip->OnDismissClicked();
         return;
       }
-    if (options_->mode == GameModeEnum::Tutorial)
-      if (TutorialMessage* tip = tutorialMessage()) tip->hideTutorialMessagePanel();
+      if (options_->mode == GameModeEnum::Tutorial) tip->hideTutorialMessagePanel();
+    }
     state = GameState::Pause;
     HideGamePlayElements();
     PausePanel::TurnOn();
