@@ -352,6 +352,46 @@ TEST(SdlFontCache, MeasuresLikeTheFontAndCopesWithoutIt) {
   EXPECT_EQ(errors, 1);
 }
 
+// A face set to a new size measures and draws as one opened at that size, whatever sizes it
+// had before; a few faces serve any number of sizes.
+TEST(SdlFontCache, AFaceSetToASizeMeasuresAndDrawsAsOneOpenedAtIt) {
+  SdlFontCache fonts;
+  const auto pixels = [](TTF_Font* font, const char* text) {
+    std::vector<std::uint32_t> out;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+    if (!s) return out;
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+      out.insert(out.end(), row, row + s->w);
+    }
+    out.push_back(static_cast<std::uint32_t>(s->w));
+    SDL_FreeSurface(s);
+    return out;
+  };
+  // Sizes in an order that makes the faces change size back and forth.
+  const struct {
+    int size;
+    bool bold;
+  } cases[] = {{13, false}, {40, false}, {22, true}, {13, false}, {71, false}, {9, true},
+               {40, false}, {22, true},  {28, true}, {13, false}, {17, false}, {71, true}};
+  for (const auto& c : cases) {
+    TTF_Font* reference = TTF_OpenFont(c.bold ? SdlFontCache::kBoldPath : SdlFontCache::kRegularPath, c.size);
+    ASSERT_NE(reference, nullptr);
+    TTF_SetFontHinting(reference, TTF_HINTING_LIGHT);
+    for (const char* text : {"Hello, World!", "Level 12 — Ünïcødé fi", "WAVAW iii 0123"}) {
+      int w = 0, h = 0;
+      TTF_SizeUTF8(reference, text, &w, &h);
+      EXPECT_EQ(fonts.width(text, static_cast<float>(c.size), c.bold), static_cast<float>(w)) << c.size << text;
+      EXPECT_EQ(pixels(fonts.font(c.size, c.bold), text), pixels(reference, text)) << c.size << text;
+    }
+    EXPECT_EQ(fonts.ascent(static_cast<float>(c.size), c.bold), static_cast<float>(TTF_FontAscent(reference)));
+    EXPECT_EQ(fonts.lineHeight(static_cast<float>(c.size), c.bold), static_cast<float>(TTF_FontLineSkip(reference)));
+    TTF_CloseFont(reference);
+    EXPECT_LE(fonts.openCount(), 2 * SdlFontCache::kFacesPerWeight);
+  }
+}
+
 TEST_F(SdlRenderBackendFixture, ScreenshotsRoundTripThroughPng) {
   world.CreateObject("s").AddComponent<SpriteRenderer>(Sprite::whole(solid(20, 10, 200, 100, 50), 100));
   display->draw(world);

@@ -9,8 +9,6 @@ namespace zibbo {
 
 namespace {
 constexpr int kMaxPixelSize = 512;
-// Labels whose scale is tweened ask for many sizes; the least used close beyond this.
-constexpr std::size_t kMaxOpenFonts = 40;
 
 float estimateWidth(std::string_view utf8, float size) {
   int characters = 0;
@@ -27,8 +25,10 @@ SdlFontCache::SdlFontCache(std::string regularPath, std::string boldPath)
 }
 
 SdlFontCache::~SdlFontCache() {
-  for (auto& [key, open] : fonts_) TTF_CloseFont(open.font);
-  fonts_.clear();
+  for (auto& weight : faces_) {
+    for (Open& open : weight) TTF_CloseFont(open.font);
+    weight.clear();
+  }
   if (started_) TTF_Quit();
 }
 
@@ -40,11 +40,24 @@ int SdlFontCache::pixelSizeFor(float size) {
 TTF_Font* SdlFontCache::font(int pixelSize, bool bold) const {
   const int which = bold ? 1 : 0;
   if (!started_ || failed_[which]) return nullptr;
-  const int key = pixelSize * 2 + which;
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) {
-    it->second.lastUse = ++uses_;
-    return it->second.font;
+  std::vector<Open>& faces = faces_[which];
+  for (Open& open : faces)
+    if (open.pixelSize == pixelSize) {
+      open.lastUse = ++uses_;
+      return open.font;
+    }
+  if (faces.size() >= kFacesPerWeight) {
+    // The face used longest ago takes the new size (its glyph cache starts over).
+    Open& oldest = *std::min_element(faces.begin(), faces.end(),
+                                     [](const Open& a, const Open& b) { return a.lastUse < b.lastUse; });
+    if (TTF_SetFontSize(oldest.font, pixelSize) == 0) {
+      oldest.pixelSize = pixelSize;
+      oldest.lastUse = ++uses_;
+      return oldest.font;
+    }
+    log::warning("cannot set font " + paths_[which] + " to " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+    TTF_CloseFont(oldest.font);
+    faces.erase(faces.begin() + (&oldest - faces.data()));
   }
   TTF_Font* f = TTF_OpenFont(paths_[which].c_str(), pixelSize);
   if (!f) {
@@ -53,13 +66,7 @@ TTF_Font* SdlFontCache::font(int pixelSize, bool bold) const {
     return nullptr;
   }
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  if (fonts_.size() >= kMaxOpenFonts) {
-    auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-    TTF_CloseFont(oldest->second.font);
-    fonts_.erase(oldest);
-  }
-  fonts_[key] = {f, ++uses_};
+  faces.push_back({f, pixelSize, ++uses_});
   return f;
 }
 

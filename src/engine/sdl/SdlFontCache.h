@@ -1,12 +1,13 @@
 #pragma once
-// DejaVu Sans (regular and bold) through SDL_ttf, opened once per pixel size. Measures text in
-// pixels for layout; when a font file cannot be opened, text measures by an estimate and draws
-// nothing (logged once).
+// DejaVu Sans (regular and bold) through SDL_ttf. A few faces of each weight stay open and are
+// set to the pixel size asked for (each open face costs a few hundred KB of tables, and a screen
+// asks for dozens of sizes). Measures text in pixels for layout; when a font file cannot be
+// opened, text measures by an estimate and draws nothing (logged once).
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/TextMeasurer.h"
 
@@ -24,9 +25,12 @@ class SdlFontCache : public TextMeasurer {
 
   // The size text of `size` pixels is drawn at.
   static int pixelSizeFor(float size);
-  // None when the file cannot be opened.
+  // Faces kept open of each weight.
+  static constexpr std::size_t kFacesPerWeight = 2;
+
+  // At that size until the next call; none when the file cannot be opened.
   TTF_Font* font(int pixelSize, bool bold) const;
-  std::size_t openCount() const { return fonts_.size(); }
+  std::size_t openCount() const { return faces_[0].size() + faces_[1].size(); }
 
   float width(std::string_view utf8, float size, bool bold) const override;
   float ascent(float size, bool bold) const override;
@@ -35,12 +39,13 @@ class SdlFontCache : public TextMeasurer {
  private:
   struct Open {
     TTF_Font* font;
+    int pixelSize;
     std::uint64_t lastUse;
   };
   std::string paths_[2];
   bool started_ = false;
   mutable bool failed_[2] = {false, false};
-  mutable std::map<int, Open> fonts_;  // by pixel size * 2 + bold
+  mutable std::vector<Open> faces_[2];  // regular, bold
   mutable std::uint64_t uses_ = 0;
   mutable std::string scratch_;
 };
