@@ -542,7 +542,8 @@ struct Chord {
   std::array<float, 3> tones;  // the triad, around middle C
 };
 
-// A clip made of parts, each played straight into the clip's one buffer, then finished.
+// A clip made of parts, each played straight into the clip, then finished (`loop`); or, with
+// no parts, an effect made whole by `finish`.
 struct Recipe {
   // A part is a loop of its own length, laid down `repeats` times end to end: the backings
   // that come round every four bars are written once.
@@ -555,6 +556,7 @@ struct Recipe {
   float seconds = 1;
   int channels = 1;
   std::vector<Part> parts;
+  Synth::LoopFinish loop;
   std::function<AudioClip(Synth&)> finish;
 };
 
@@ -676,11 +678,12 @@ void paradeDrums(Synth& s) {
 Recipe bubbleParade() {
   const float half = kParadeBeat * 16;
   return {
-      "music01", half * 2, 2, {{half * 2, 1, paradeLead}, {half, 2, paradeBand}, {half, 2, paradeDrums}}, [](Synth& s) {
-        s.echo(kParadeBeat * 0.75f, 0.25f, 0.18f);
-        s.softClip(1.2f);
-        return finish(s, "music01", kMusicPeak);
-      }};
+      "music01",
+      half * 2,
+      2,
+      {{half * 2, 1, paradeLead}, {half, 2, paradeBand}, {half, 2, paradeDrums}},
+      {.echoDelay = kParadeBeat * 0.75f, .echoFeedback = 0.25f, .echoMix = 0.18f, .drive = 1.2f, .peak = kMusicPeak},
+      {}};
 }
 
 // A calm loop: a soft pad, a bell arpeggio, round bass and a shaker; 105 bpm (a beat is
@@ -792,10 +795,8 @@ Recipe starlightDrift() {
           half * 2,
           2,
           {{half, 2, driftPad}, {half, 2, driftBells}, {half, 2, driftPercussion}, {half * 2, 1, driftMelody}},
-          [](Synth& s) {
-            s.echo(kDriftBeat * 0.5f, 0.35f, 0.3f);
-            return finish(s, "music02", kMusicPeak);
-          }};
+          {.echoDelay = kDriftBeat * 0.5f, .echoFeedback = 0.35f, .echoMix = 0.3f, .peak = kMusicPeak},
+          {}};
 }
 
 // A one-part recipe around an effect's own function.
@@ -853,14 +854,15 @@ AudioClip synthesise(const Recipe& recipe) {
     return recipe.finish(unused);
   }
   // Each repeat of a part plays its notes again further on: the loop is never held twice.
-  Synth sum(recipe.seconds, recipe.channels, true);
-  for (const Recipe::Part& part : recipe.parts)
-    for (int r = 0; r < part.repeats; ++r) {
-      sum.setStartOffset(part.seconds * static_cast<float>(r));
-      part.play(sum);
-    }
-  sum.setStartOffset(0);
-  return recipe.finish(sum);
+  const auto play = [&recipe](Synth& s) {
+    for (const Recipe::Part& part : recipe.parts)
+      for (int r = 0; r < part.repeats; ++r) {
+        s.setStartOffset(part.seconds * static_cast<float>(r));
+        part.play(s);
+      }
+    s.setStartOffset(0);
+  };
+  return Synth::makeLoop(recipe.name, recipe.seconds, recipe.channels, play, recipe.loop);
 }
 
 // Synthesises the recipes, each a job of its own.

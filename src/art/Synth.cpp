@@ -154,16 +154,40 @@ class EnvelopeRamp {
 
 Synth::Synth(float seconds, int channels, bool loop) : channels_(channels), loop_(loop) {
   if (!(seconds > 0) || (channels != 1 && channels != 2)) throw std::logic_error("Synth:create");
-  samples_.assign(static_cast<std::size_t>(std::lround(seconds * kRate)) * static_cast<std::size_t>(channels), 0.0f);
+  loopFrames_ = std::lround(seconds * kRate);
+  samples_.assign(static_cast<std::size_t>(loopFrames_) * static_cast<std::size_t>(channels), 0.0f);
+}
+
+Synth::Synth(long frames, int channels, long first, long count)
+    : channels_(channels), loop_(true), loopFrames_(frames), firstFrame_(first) {
+  samples_.assign(static_cast<std::size_t>(count) * static_cast<std::size_t>(channels), 0.0f);
 }
 
 float Synth::midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
 void Synth::play(const Note& n) {
-  const std::size_t total = frames();
   const auto first = static_cast<long>(std::lround(n.start * kRate)) + startOffset_;
   const float duration = n.length + n.envelope.release;
-  const auto count = static_cast<long>(std::ceil(duration * kRate));
+  long count = static_cast<long>(std::ceil(duration * kRate));
+  const auto size = loopFrames_;
+  const long span = static_cast<long>(frames());
+  long at = first;
+  if (loop_) {
+    at %= size;
+    if (at < 0) at += size;
+  }
+  // A synth holding part of its loop makes the note only as far as that part needs (its
+  // samples up to there are the same either way), and not at all when it misses the part.
+  if (firstFrame_ != 0 || span != size) {
+    long needed = 0;
+    for (long round = 0; round * size < at + count; ++round) {
+      const long from = std::max(firstFrame_ + round * size - at, 0L);
+      const long to = std::min(firstFrame_ + span + round * size - at, count);
+      if (from < to) needed = to;
+    }
+    count = needed;
+    if (count == 0) return;
+  }
   const float to = n.to > 0 ? n.to : n.from;
   const float glide = std::log(to / n.from);
   const float cutoffTo = n.cutoffTo > 0 ? n.cutoffTo : n.cutoffFrom;
@@ -183,12 +207,6 @@ void Synth::play(const Note& n) {
   float glideHz = n.from;
   float vibratoPhase = 0;
   EnvelopeRamp envelope(n.envelope, heldSamples);
-  const auto size = static_cast<long>(total);
-  long at = first;
-  if (loop_) {
-    at %= size;
-    if (at < 0) at += size;
-  }
   for (long i = 0; i < count; ++i, ++at) {
     if (loop_) {
       if (at >= size) at -= size;
@@ -214,7 +232,9 @@ void Synth::play(const Note& n) {
     }
     s *= n.gain * envelope.at(i);
     if (at < 0) continue;  // a note that starts before the buffer, in a buffer that does not loop
-    const auto frame = static_cast<std::size_t>(at) * static_cast<std::size_t>(channels_);
+    const long local = at - firstFrame_;
+    if (local < 0 || local >= span) continue;
+    const auto frame = static_cast<std::size_t>(local) * static_cast<std::size_t>(channels_);
     if (channels_ == 1) {
       samples_[frame] += s;
     } else {
@@ -323,6 +343,100 @@ AudioClip Synth::takeClip(std::string name) {
   }
   std::vector<float>().swap(samples_);
   return AudioClip(std::move(name), std::move(pcm), channels_);
+}
+
+}  // namespace zibbo
+
+namespace zibbo {
+
+namespace {
+
+// The echo of Synth::echo, sample by sample through a loop made in blocks.
+class EchoRun {
+ public:
+  EchoRun(std::size_t delay, float feedback, float mix) : history_(delay, 0.0f), feedback_(feedback), mix_(mix) {}
+  void run(float* s, std::size_t n) {
+    const std::size_t d = history_.size();
+    for (std::size_t i = 0; i < n; ++i, h_ = h_ + 1 == d ? 0 : h_ + 1) {
+      const float wet = feedback_ * history_[h_];
+      history_[h_] = s[i] + wet;
+      s[i] += wet * mix_;
+    }
+  }
+  const std::vector<float>& history() const { return history_; }
+
+ private:
+  std::vector<float> history_;
+  std::size_t h_ = 0;
+  float feedback_, mix_;
+};
+
+}  // namespace
+
+AudioClip Synth::makeLoop(std::string name, float seconds, int channels, const std::function<void(Synth&)>& play,
+                          const LoopFinish& f, std::size_t blockFrames) {
+  if (!(seconds > 0) || (channels != 1 && channels != 2) || blockFrames == 0) throw std::logic_error("Synth:create");
+  const long frames = std::lround(seconds * kRate);
+  const auto ch = static_cast<std::size_t>(channels);
+  const std::size_t n = static_cast<std::size_t>(frames) * ch;
+  const auto d = static_cast<std::size_t>(std::lround(f.echoDelay * kRate)) * ch;
+  const bool echoes = d != 0 && d < n;
+  // The start of the loop, where the echo's tail comes round (Synth::echo), waits in floats
+  // for the tail that the end of the first pass knows.
+  std::size_t rounds = 0;
+  for (float level = f.echoFeedback; echoes && level > 1e-3f; level *= f.echoFeedback) ++rounds;
+  const std::size_t head = echoes ? std::min(n, rounds * d) : 0;
+  std::vector<float> start(head);
+  const auto curve = [&](float x) {
+    if (f.drive == 0) return x;
+    x = std::clamp(x * f.drive, -3.0f, 3.0f);
+    return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
+  };
+  // Calls `each(block, at)` for the loop's blocks in order, made and echoed.
+  const auto blocks = [&](auto&& each) {
+    EchoRun echo(echoes ? d : 1, f.echoFeedback, f.echoMix);
+    for (long first = 0; first < frames; first += static_cast<long>(blockFrames)) {
+      Synth block(frames, channels, first, std::min(static_cast<long>(blockFrames), frames - first));
+      play(block);
+      if (echoes) echo.run(block.samples_.data(), block.samples_.size());
+      each(block.samples_, static_cast<std::size_t>(first) * ch);
+    }
+    return echo;
+  };
+  float most = 0;
+  const EchoRun echo = blocks([&](const std::vector<float>& block, std::size_t at) {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      if (at + i < head)
+        start[at + i] = block[i];
+      else
+        most = std::max(most, std::abs(curve(block[i])));
+    }
+  });
+  if (echoes) {
+    // As Synth::echo adds the tail round the start, each round `feedback` quieter.
+    const std::vector<float>& history = echo.history();
+    const std::size_t shift = (n - d) % d;
+    std::vector<float> back(d);
+    for (std::size_t i = 0; i < d; ++i) back[i] = f.echoFeedback * history[(shift + i) % d];
+    for (std::size_t i = 0; i < head; ++i) {
+      start[i] += back[i % d] * f.echoMix;
+      back[i % d] *= f.echoFeedback;
+      start[i] = curve(start[i]);
+      most = std::max(most, std::abs(start[i]));
+    }
+  } else {
+    for (float& s : start) s = curve(s);
+  }
+  const float k = most > 0 ? f.peak / most : 1.0f;
+  std::vector<std::int16_t> pcm(n);
+  blocks([&](const std::vector<float>& block, std::size_t at) {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      float s = at + i < head ? start[at + i] : curve(block[i]);
+      if (most > 0) s *= k;
+      pcm[at + i] = pcmOf(s);
+    }
+  });
+  return AudioClip(std::move(name), std::move(pcm), channels);
 }
 
 }  // namespace zibbo

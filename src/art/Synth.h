@@ -4,6 +4,7 @@
 // echo, soft clipping and normalising. A looping buffer folds notes that run past its end
 // back to its start, so music loops without a seam.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,30 @@ class Synth {
   // A note of the equal-tempered scale: 69 is A4 (440 Hz).
   static float midi(float note);
 
+  // How a loop is finished: an echo (no echo at a delay of 0), soft clipping (none at a drive
+  // of 0), then normalising to `peak`.
+  struct LoopFinish {
+    float echoDelay = 0, echoFeedback = 0, echoMix = 0;
+    float drive = 0;
+    float peak = 1;
+  };
+  // The loop `play` writes, finished, made a block of `blockFrames` at a time: the same samples
+  // as playing it all into one buffer and finishing that, without ever holding the loop whole
+  // as floats. `play` is called twice for every block, each time on a synth that holds only
+  // that block of the loop.
+  static AudioClip makeLoop(std::string name, float seconds, int channels, const std::function<void(Synth&)>& play,
+                            const LoopFinish& finish, std::size_t blockFrames = kLoopBlockFrames);
+  static constexpr std::size_t kLoopBlockFrames = std::size_t{1} << 16;
+
  private:
+  // A looping synth of `frames` holding only frames [first, first + count) of it.
+  Synth(long frames, int channels, long first, long count);
+
   int channels_;
   bool loop_;
   long startOffset_ = 0;        // sample frames
+  long loopFrames_ = 0;         // of the whole buffer, of which samples_ holds...
+  long firstFrame_ = 0;         // ...the frames from this one on
   std::vector<float> samples_;  // interleaved
 };
 

@@ -129,6 +129,63 @@ TEST(Synth, TakingTheClipGivesTheSameSamplesAndEmptiesTheSynth) {
   }
 }
 
+// A loop made a block at a time equals the same loop played into one buffer and finished there,
+// sample for sample: notes across block edges and round the end, long filtered pads, repeats
+// of a part further on, an echo whose tail comes round, soft clipping or none.
+TEST(Synth, ALoopMadeInBlocksEqualsTheLoopMadeWhole) {
+  using W = Synth::Wave;
+  const auto play = [](Synth& s) {
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      s.setStartOffset(0.6f * static_cast<float>(repeat));
+      s.play({.wave = W::Saw,
+              .start = 0.05f,
+              .length = 0.9f,
+              .from = 220,
+              .to = 330,
+              .gain = 0.4f,
+              .envelope = {.attack = 0.2f, .decay = 0.1f, .sustain = 0.7f, .release = 0.3f},
+              .vibratoHz = 5,
+              .vibratoCents = 20,
+              .detuneCents = 9,
+              .filter = Synth::Filter::LowPass,
+              .cutoffFrom = 700,
+              .cutoffTo = 1500,
+              .pan = -0.4f});
+      s.play({.wave = W::Noise, .start = 0.3f, .length = 0.05f, .gain = 0.3f, .pan = 0.5f, .seed = 7u});
+    }
+    s.setStartOffset(0);
+    // Round the end of the loop, back to its start.
+    s.play({.wave = W::Square, .start = 1.1f, .length = 0.4f, .from = 440, .gain = 0.6f, .duty = 0.3f});
+    s.play({.wave = W::Sine, .start = 0.0f, .length = 0.02f, .from = 880, .gain = 0.9f});
+  };
+  const struct {
+    int channels;
+    float echoDelay, echoFeedback, echoMix, drive;
+    std::size_t blockFrames;
+  } cases[] = {
+      {2, 0.25f, 0.35f, 0.3f, 0.0f, 4096}, {2, 0.25f, 0.35f, 0.3f, 1.2f, 1000},     {1, 0.1f, 0.6f, 0.5f, 2.0f, 777},
+      {1, 0.0f, 0.0f, 0.0f, 0.0f, 3000},   {2, 0.3f, 0.25f, 0.18f, 1.2f, 1u << 16}, {1, 2.0f, 0.5f, 0.5f, 0.0f, 5000},
+  };
+  constexpr float kSeconds = 1.25f;
+  for (const auto& c : cases) {
+    Synth whole(kSeconds, c.channels, true);
+    play(whole);
+    if (c.echoDelay > 0) whole.echo(c.echoDelay, c.echoFeedback, c.echoMix);
+    if (c.drive > 0) whole.softClip(c.drive);
+    whole.normalize(0.6f);
+    const AudioClip expected = whole.clip("loop");
+    const AudioClip made = Synth::makeLoop("loop", kSeconds, c.channels, play,
+                                           {.echoDelay = c.echoDelay,
+                                            .echoFeedback = c.echoFeedback,
+                                            .echoMix = c.echoMix,
+                                            .drive = c.drive,
+                                            .peak = 0.6f},
+                                           c.blockFrames);
+    EXPECT_EQ(made.channels(), c.channels);
+    EXPECT_TRUE(made.samples() == expected.samples()) << "blocks of " << c.blockFrames << ", echo " << c.echoDelay;
+  }
+}
+
 TEST(Synth, NoiseRepeatsFromItsSeed) {
   auto render = [](std::uint32_t seed) {
     Synth s(0.1f);
