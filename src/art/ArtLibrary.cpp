@@ -596,8 +596,10 @@ std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startMenusFirstScreen(unsig
   impl.now[static_cast<std::size_t>(Group::Menu)] = true;
   impl.now[static_cast<std::size_t>(Group::Prompts)] = true;
   impl.threads = threads ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, 16u) - 1;
-  // The menus show no effect: their pixels wait, as on the play screen, for the first one drawn.
-  impl.aside[kEffects] = true;
+  // The menus show no effect, no ceiling and no message panel's picture: their pixels wait, as
+  // on the play screen, for the first one drawn (a ceiling or a panel's pictures is painted
+  // again in about 10 ms).
+  impl.aside[kEffects] = impl.aside[kCeiling] = impl.aside[kPrompts] = true;
   impl.painter = std::thread([&impl] { impl.painted = paintGroups(impl.now, impl.threads, impl.aside); });
   return first;
 }
