@@ -224,6 +224,46 @@ TEST_F(SdlRenderBackendFixture, SteadyStretchedSpritesReuseACopyThatLooksTheSame
   EXPECT_EQ(display->backend().stretchedCount(), 1u);
 }
 
+// A panel that goes leaves its text and its stretched copies behind; once the screen has stood
+// still a while they go too, while what is still shown keeps its own, and looks the same.
+TEST_F(SdlRenderBackendFixture, AScreenLeftStillLetsGoOfTextAndCopiesItNoLongerShows) {
+  GameObject& stays = world.CreateObject("stays");
+  stays.transform().setLocalPosition({-0.25f, 0.2f, 0});
+  stays.AddComponent<SpriteRenderer>(Sprite::whole(solid(8, 8, 200, 100, 50), 8 / 0.3f));
+  GameObject& goes = world.CreateObject("goes");
+  goes.transform().setLocalPosition({0.25f, 0.2f, 0});
+  goes.AddComponent<SpriteRenderer>(Sprite::whole(solid(8, 8, 50, 100, 200), 8 / 0.3f));
+  auto& kept = world.CreateObject("kept").AddComponent<TextRenderer>("kept");
+  kept.setFontSize(0.15f);
+  kept.transform().setLocalPosition({0, -0.15f, 0});
+  GameObject& gone = world.CreateObject("gone");
+  gone.transform().setLocalPosition({0, -0.35f, 0});
+  gone.AddComponent<TextRenderer>("gone").setFontSize(0.15f);
+  frame();
+  display->invalidate();
+  frame();
+  SdlRenderBackend& b = display->backend();
+  ASSERT_EQ(b.stretchedCount(), 2u);
+  ASSERT_EQ(b.textTextureCount(), 2u);
+
+  goes.SetActive(false);
+  gone.SetActive(false);
+  const Image shown = frame();
+  EXPECT_GT(display->partialFrames(), 0) << "the panel's going repaints only where it was";
+  EXPECT_EQ(b.stretchedCount(), 2u);
+  for (int i = 0; i < 59; ++i) display->renderFrame(world);
+  EXPECT_EQ(b.textTextureCount(), 2u) << "not before the screen has stood still a while";
+  display->renderFrame(world);
+  EXPECT_EQ(b.stretchedCount(), 1u);
+  EXPECT_EQ(b.textTextureCount(), 1u);
+
+  display->invalidate();
+  const test::ImageDifference d = test::ImageCompare::compare(shown, frame(), 0);
+  EXPECT_EQ(d.differing, 0u);
+  EXPECT_EQ(b.stretchedCount(), 1u) << "what is shown kept its copy";
+  EXPECT_EQ(b.textTextureCount(), 1u);
+}
+
 TEST_F(SdlRenderBackendFixture, TilesLaidEdgeToEdgeLeaveNoGapRow) {
   // Two tiles of a scrolling backdrop, each a hair under half the frame tall (as float
   // arithmetic leaves them), one right above the other, in frames as they scroll.

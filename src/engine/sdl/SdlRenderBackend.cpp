@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlRenderBackend.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -130,6 +131,7 @@ void SdlRenderBackend::inAreas(const PixelRect& bounds, Draw&& draw) {
 
 void SdlRenderBackend::beginFrame(int width, int height) {
   ++frame_;
+  stillFrames_ = 0;
   partial_ = false;
   blackPending_ = false;
   areas_.clear();
@@ -144,6 +146,7 @@ void SdlRenderBackend::beginFrame(int width, int height) {
 
 void SdlRenderBackend::beginPartialFrame(int width, int height, std::span<const PixelRect> areas) {
   ++frame_;
+  stillFrames_ = 0;
   partial_ = true;
   const PixelRect target{0, 0, width, height};
   areas_.clear();
@@ -411,7 +414,21 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
   }
   // Outside every area of a partial frame there is nothing to do (a picture new to the frame
   // is always inside one: it is a change).
-  if (partial_ && !reaches(bounds)) return;
+  if (partial_ && !reaches(bounds)) {
+    // Still on the screen, though: a copy kept for it stays.
+    if (software_ && d.sprite->image()) {
+      const auto& [tl, tr, br, bl] = d.corners;
+      const int w = static_cast<int>(std::lround(std::fabs(tr.x - tl.x)));
+      const int h = static_cast<int>(std::lround(std::fabs(bl.y - tl.y)));
+      const Sprite& s = *d.sprite;
+      const auto it = stretched_.find({s.image().get(), s.x(), s.y(), s.width(), s.height(), w, h});
+      if (it != stretched_.end() && it->second.lastUsed != frame_) {
+        it->second.usedBefore = it->second.lastUsed;
+        it->second.lastUsed = frame_;
+      }
+    }
+    return;
+  }
   const ImageTexture* entry = imageTexture(d.sprite->image());
   if (!entry || !entry->texture) return;
   SDL_Texture* texture = entry->texture;
@@ -662,6 +679,7 @@ void SdlRenderBackend::dropLargeScratches(bool usedThisFrameToo) {
 
 void SdlRenderBackend::idleFrame() {
   dropLargeScratches(true);  // a still screen uses none
+  if (++stillFrames_ == kSweepEvery) sweepNotShown();
   if (++idleFrames_ % kSweepEvery != 0) return;
   for (auto it = images_.begin(); it != images_.end();) {
     if (it->second.image.expired()) {
@@ -672,6 +690,32 @@ void SdlRenderBackend::idleFrame() {
       ++it;
     }
   }
+}
+
+void SdlRenderBackend::sweepNotShown() {
+  // Every frame replays every text and picture (the areas of a partial one only clip them, and
+  // keep the copies of those outside them): what the last frame did not use is not shown.
+  bool dropped = false;
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastUsed != frame_) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+      dropped = true;
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = stretched_.begin(); it != stretched_.end();) {
+    if (it->second.lastUsed != frame_) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = stretched_.erase(it);
+      dropped = true;
+    } else {
+      ++it;
+    }
+  }
+  // Most of them are small, in the heap among what stays: its free pages go back.
+  if (dropped) malloc_trim(0);
 }
 
 void SdlRenderBackend::forgetImage(const Image* image) {

@@ -38,7 +38,9 @@ class SdlRenderBackend : public RenderBackend {
   void setClip(const Rect* targetRect) override;
   void endFrame() override;
   const TextMeasurer& measurer() const override { return fonts_; }
-  // A frame with nothing to draw: textures of pictures nobody holds still go, now and then.
+  // A frame with nothing to draw: textures of pictures nobody holds still go, now and then;
+  // once the screen has stood still a while, so do the text and stretched copies that it does
+  // not show (a panel's way in leaves a trail of them).
   void idleFrame();
   bool readPixels(Image& out) override;
 
@@ -114,6 +116,7 @@ class SdlRenderBackend : public RenderBackend {
   const TextTexture* textTexture(const TextDraw& draw, int pixelSize);
   void drawUnderline(const TextDraw& draw, int pixelSize, float width, const PixelRect& bounds);
   void sweep();
+  void sweepNotShown();
   // Drops what was kept of a picture that is gone.
   void forgetImage(const Image* image);
 
@@ -136,6 +139,7 @@ class SdlRenderBackend : public RenderBackend {
   bool releasePixels_ = false;
   std::uint64_t frame_ = 0;
   std::uint64_t idleFrames_ = 0;
+  std::uint64_t stillFrames_ = 0;  // idle frames since the last one drawn
   std::string key_;
   std::vector<MeshVertex> mesh_;
   std::vector<int> indices_;
