@@ -133,5 +133,68 @@ TEST(DrawList, ReplaysTheSameCalls) {
   EXPECT_EQ(replayed.draws()[0].sprite.corners[0], (Vec2{10, 20}));
 }
 
+// What lies under an opaque picture covering the whole frame is not drawn; what is over it, or
+// under a cover that leaves an edge, lets through, is clipped or is not opaque, is.
+TEST(DrawList, LeavesOutWhatAnOpaqueCoverOverTheWholeFrameHides) {
+  const auto opaque = [] {
+    auto s = std::make_shared<Sprite>(std::make_shared<Image>(4, 4), 0, 0, 4, 4);
+    s->setOpaque(true);
+    return std::shared_ptr<const Sprite>(std::move(s));
+  }();
+  const struct {
+    const char* what;
+    float x0, y0, x1, y1;
+    float alpha;
+    bool seeThrough, clipped;
+    std::size_t draws;  // replayed
+  } cases[] = {
+      {"a cover over the whole frame", 0, 0, 200, 100, 1, false, false, 2},
+      {"one larger than the frame", -5, -5, 210, 104, 1, false, false, 2},
+      {"one a pixel short", 0, 0, 199, 100, 1, false, false, 5},
+      {"one half clear", 0, 0, 200, 100, 0.5f, false, false, 5},
+      {"a picture that lets some through", 0, 0, 200, 100, 1, true, false, 5},
+      {"a cover clipped to part of the frame", 0, 0, 200, 100, 1, false, true, 5},
+  };
+  for (const auto& c : cases) {
+    DrawList list;
+    Frame f;
+    list.beginFrame(f.width, 100);
+    CameraPass pass;
+    pass.width = f.width;
+    pass.height = 100;
+    list.beginCamera(pass);
+    SpriteDraw under;
+    under.sprite = square().get();
+    under.corners = {Vec2{10, 20}, Vec2{20, 20}, Vec2{20, 30}, Vec2{10, 30}};
+    under.tint = Color::white();
+    list.drawSprite(under);
+    TextDraw t;
+    t.text = "under";
+    t.pixelSize = 10;
+    list.drawText(t);
+    const std::vector<Vec2> points{{0, 0}, {50, 50}};
+    const std::vector<float> widths{2, 2};
+    const std::vector<Color> colors{Color::white(), Color::white()};
+    list.drawLine({points, widths, colors});
+    if (c.clipped) {
+      const Rect left{0, 0, 100, 100};
+      list.setClip(&left);
+    }
+    SpriteDraw cover;
+    cover.sprite = c.seeThrough ? square().get() : opaque.get();
+    cover.corners = {Vec2{c.x0, c.y0}, Vec2{c.x1, c.y0}, Vec2{c.x1, c.y1}, Vec2{c.x0, c.y1}};
+    cover.tint = Color{0.1f, 0.2f, 0.3f, c.alpha};
+    list.drawSprite(cover);
+    if (c.clipped) list.setClip(nullptr);
+    SpriteDraw over = under;
+    list.drawSprite(over);
+    list.endFrame();
+    RecordingRenderBackend replayed;
+    list.replay(replayed);
+    EXPECT_EQ(replayed.draws().size(), c.draws) << c.what;
+    EXPECT_EQ(replayed.draws().back().sprite.sprite, square().get()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace zibbo
