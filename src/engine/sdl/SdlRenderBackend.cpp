@@ -695,27 +695,22 @@ void SdlRenderBackend::idleFrame() {
 void SdlRenderBackend::sweepNotShown() {
   // Every frame replays every text and picture (the areas of a partial one only clip them, and
   // keep the copies of those outside them): what the last frame did not use is not shown.
-  bool dropped = false;
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (it->second.lastUsed != frame_) {
+  const auto dropUnused = [this](auto& kept) {
+    const std::size_t before = kept.size();
+    for (auto it = kept.begin(); it != kept.end();) {
+      if (it->second.lastUsed == frame_) {
+        ++it;
+        continue;
+      }
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
-      dropped = true;
-    } else {
-      ++it;
+      it = kept.erase(it);
     }
-  }
-  for (auto it = stretched_.begin(); it != stretched_.end();) {
-    if (it->second.lastUsed != frame_) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = stretched_.erase(it);
-      dropped = true;
-    } else {
-      ++it;
-    }
-  }
+    return kept.size() != before;
+  };
+  const bool texts = dropUnused(texts_);
+  const bool copies = dropUnused(stretched_);
   // Most of them are small, in the heap among what stays: its free pages go back.
-  if (dropped) malloc_trim(0);
+  if (texts || copies) malloc_trim(0);
 }
 
 void SdlRenderBackend::forgetImage(const Image* image) {
