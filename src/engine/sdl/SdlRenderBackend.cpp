@@ -371,6 +371,9 @@ SDL_Texture* SdlRenderBackend::stretched(const Sprite& sprite, SDL_Texture* text
       ++other;
     }
   }
+  // The frame before drew this size through a scratch picture, which now gives way to the copy
+  // (unless this frame has used it already): a large one and its copy are never both held.
+  dropLargeScratches(false);
   entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (entry.texture && !stretchInto(entry.texture, sprite, texture, width, height)) {
     SDL_DestroyTexture(entry.texture);
