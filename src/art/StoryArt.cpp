@@ -19,6 +19,16 @@ std::shared_ptr<const Sprite> painted(const Canvas& canvas, float pixelsPerUnit,
   return Sprite::whole(std::make_shared<const Image>(canvas.toImage()), pixelsPerUnit, pivot);
 }
 
+// A chapter picture is often asked for under a cover (the menu's page behind the splash) or
+// never shown: it is painted when first drawn.
+std::shared_ptr<const Sprite> chapterPicture(int picture) {
+  auto image = std::make_shared<Image>();
+  image->width = StoryPainter::kPageWidth;
+  image->height = StoryPainter::kPageHeight;
+  image->remake = [picture] { return StoryPainter::chapterPicture(picture).toImage().rgba; };
+  return Sprite::whole(std::move(image), StoryPainter::kPagePixelsPerUnit);
+}
+
 // The number after `prefix` at the end of `text`, or -1.
 int numberAfter(std::string_view text, std::string_view prefix) {
   if (!text.starts_with(prefix) || text.size() == prefix.size()) return -1;
@@ -52,8 +62,7 @@ int StoryArt::comicPage(std::string_view name) {
 void StoryArt::registerAll() {
   using P = StoryPainter;
   for (int i = 0; i < StoryBook::kChapterPictures; ++i) {
-    Resources::registerSpriteMaker(chapterPicturePath(i),
-                                   [i] { return painted(P::chapterPicture(i), P::kPagePixelsPerUnit); });
+    Resources::registerSpriteMaker(chapterPicturePath(i), [i] { return chapterPicture(i); });
     Resources::registerSpriteMaker(sceneryPath(i), [i] { return painted(P::scenery(i), P::kSceneryPixelsPerUnit); });
   }
   for (int page = 0; page < StoryBook::kComicPages; ++page) {

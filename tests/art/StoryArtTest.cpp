@@ -75,6 +75,22 @@ TEST_F(StoryArtResources, EveryStoryPictureAndFilmHasAPath) {
   EXPECT_EQ(films, 12);
 }
 
+// A chapter picture comes at once, its size known; its pixels are painted when first drawn, the
+// same as painted at once.
+TEST_F(StoryArtResources, AChapterPictureIsPaintedWhenFirstDrawn) {
+  for (int i : {0, 7, StoryBook::kChapterPictures - 1}) {
+    SCOPED_TRACE(i);
+    const auto sprite = Resources::getSprite(StoryArt::chapterPicturePath(i));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->width(), StoryPainter::kPageWidth);
+    EXPECT_EQ(sprite->height(), StoryPainter::kPageHeight);
+    EXPECT_FLOAT_EQ(sprite->pixelsPerUnit(), StoryPainter::kPagePixelsPerUnit);
+    EXPECT_FALSE(sprite->image()->hasPixels());
+    ASSERT_TRUE(sprite->image()->ensurePixels());
+    EXPECT_EQ(sprite->image()->rgba, StoryPainter::chapterPicture(i).toImage().rgba);
+  }
+}
+
 // The longest film, built as the film screen asks for it: 30 frames a second, two tracks as
 // long as the picture, and the picture of each frame.
 TEST_F(StoryArtResources, AFilmIsBuiltWhenAskedFor) {
