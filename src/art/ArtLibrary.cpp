@@ -235,22 +235,33 @@ std::vector<Job> jobs() {
       items.push_back(item(std::string(path), paint(), kMenuIcons));
     return items;
   });
-  // The message panel's ribbons and the rate-us prompt's pictures.
-  add(kPrompts, [] {
-    std::vector<Item> items;
-    items.push_back(item("UI/ribbon free", PromptPainter::ribbon(false), kPrompts));
-    items.push_back(item("UI/ribbon video", PromptPainter::ribbon(true), kPrompts));
-    return items;
-  });
-  using R = PromptPainter::RateUsPicture;
+  // The message panel's ribbons and the rate-us prompt's pictures, of sizes known beforehand:
+  // where the first screen shows none, they are painted when a panel first shows one.
+  const auto prompt = [&out](std::vector<std::string> keys, int width, int height, auto paint) {
+    out.push_back({kPrompts,
+                   [keys, paint] {
+                     std::vector<Item> items;
+                     for (std::size_t i = 0; i < keys.size(); ++i) items.push_back(item(keys[i], paint(i), kPrompts));
+                     return items;
+                   },
+                   [keys, width, height] {
+                     std::vector<Item> items;
+                     for (const std::string& key : keys)
+                       items.push_back(sized(key, width, height, kPrompts, 100.0f, {0.5f, 0.5f}, true));
+                     return items;
+                   }});
+  };
+  using Pr = PromptPainter;
+  prompt({"UI/ribbon free", "UI/ribbon video"}, Pr::kRibbonWidth, Pr::kRibbonHeight,
+         [](std::size_t i) { return Pr::ribbon(i == 1); });
+  using R = Pr::RateUsPicture;
   for (const auto& [path, picture] : {std::pair{"Prompts/enjoying", R::Enjoying}, std::pair{"Prompts/sorry", R::Sorry},
                                       std::pair{"Prompts/rate", R::Rate}})
-    add(kPrompts, [path = std::string(path), picture = picture] {
-      return std::vector<Item>{item(path, PromptPainter::rateUs(picture), kPrompts)};
-    });
-  add(kPrompts, [] { return std::vector<Item>{item("pushup_icon_rsrc", PromptPainter::pushUp(), kPrompts)}; });
-  add(kPrompts,
-      [] { return std::vector<Item>{item("approve_notifications_image", PromptPainter::notifications(), kPrompts)}; });
+    prompt({path}, Pr::kPictureWidth, Pr::kPictureHeight,
+           [picture = picture](std::size_t) { return Pr::rateUs(picture); });
+  prompt({"pushup_icon_rsrc"}, Pr::kPictureWidth, Pr::kPictureHeight, [](std::size_t) { return Pr::pushUp(); });
+  prompt({"approve_notifications_image"}, Pr::kPictureWidth, Pr::kPictureHeight,
+         [](std::size_t) { return Pr::notifications(); });
   // The play screen's effects, a job a frame: the lettered ones are the slowest pictures. Their
   // sizes are known beforehand, so they are painted only when one first plays.
   using E = EffectPainter;

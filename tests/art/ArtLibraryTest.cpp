@@ -350,6 +350,8 @@ TEST(ArtTemplates, PicturesNotShownYetLetTheirPixelsGoAndMakeTheSameAgain) {
         {"Play/bonus points", true},
         {"Play/firework", true},
         {"Prompts/enjoying", true},
+        {"UI/ribbon video", true},
+        {"approve_notifications_image", true},
         {"Sets/0/background", true},
         {"Sets/1/background", false},
         {"Sets/1/zibbo", false},
