@@ -106,10 +106,12 @@ constexpr std::array<AtlasSize, kAtlasCount> kAtlasSizes{{{1280, 420},
 int launcherAtlas(ZibboSet set) { return set == ZibboSet::Classic ? kLauncher0 : kLauncher1; }
 int backgroundAtlas(ZibboSet set) { return set == ZibboSet::Classic ? kBackground0 : kBackground1; }
 
-// What a job paints goes to one atlas.
+// What a job paints goes to one atlas. A job of an atlas set aside may know its pictures'
+// places without painting them: `size` gives them with their sizes and no pixels.
 struct Job {
   int atlas;
   std::function<std::vector<Item>()> paint;
+  std::function<std::vector<Item>()> size = {};
 };
 
 Item item(std::string key, Canvas canvas, int atlas, float ppu = 100.0f, Vec2 pivot = {0.5f, 0.5f},
@@ -118,6 +120,19 @@ Item item(std::string key, Canvas canvas, int atlas, float ppu = 100.0f, Vec2 pi
   i.key = std::move(key);
   i.publish = publish;
   i.picture = canvas.toImage();
+  i.pixelsPerUnit = ppu;
+  i.pivot = pivot;
+  i.atlas = atlas;
+  return i;
+}
+
+// A picture's place in an atlas, before it is painted (if it ever is).
+Item sized(std::string key, int width, int height, int atlas, float ppu, Vec2 pivot, bool publish) {
+  Item i;
+  i.key = std::move(key);
+  i.publish = publish;
+  i.picture.width = width;
+  i.picture.height = height;
   i.pixelsPerUnit = ppu;
   i.pivot = pivot;
   i.atlas = atlas;
@@ -220,46 +235,74 @@ std::vector<Job> jobs() {
       items.push_back(item(std::string(path), paint(), kMenuIcons));
     return items;
   });
-  // The message panel's ribbons and the rate-us prompt's pictures.
-  add(kPrompts, [] {
-    std::vector<Item> items;
-    items.push_back(item("UI/ribbon free", PromptPainter::ribbon(false), kPrompts));
-    items.push_back(item("UI/ribbon video", PromptPainter::ribbon(true), kPrompts));
-    return items;
-  });
-  using R = PromptPainter::RateUsPicture;
+  // The message panel's ribbons and the rate-us prompt's pictures, of sizes known beforehand:
+  // where the first screen shows none, they are painted when a panel first shows one.
+  const auto prompt = [&out](std::vector<std::string> keys, int width, int height, auto paint) {
+    out.push_back({kPrompts,
+                   [keys, paint] {
+                     std::vector<Item> items;
+                     for (std::size_t i = 0; i < keys.size(); ++i) items.push_back(item(keys[i], paint(i), kPrompts));
+                     return items;
+                   },
+                   [keys, width, height] {
+                     std::vector<Item> items;
+                     for (const std::string& key : keys)
+                       items.push_back(sized(key, width, height, kPrompts, 100.0f, {0.5f, 0.5f}, true));
+                     return items;
+                   }});
+  };
+  using Pr = PromptPainter;
+  prompt({"UI/ribbon free", "UI/ribbon video"}, Pr::kRibbonWidth, Pr::kRibbonHeight,
+         [](std::size_t i) { return Pr::ribbon(i == 1); });
+  using R = Pr::RateUsPicture;
   for (const auto& [path, picture] : {std::pair{"Prompts/enjoying", R::Enjoying}, std::pair{"Prompts/sorry", R::Sorry},
                                       std::pair{"Prompts/rate", R::Rate}})
-    add(kPrompts, [path = std::string(path), picture = picture] {
-      return std::vector<Item>{item(path, PromptPainter::rateUs(picture), kPrompts)};
-    });
-  add(kPrompts, [] { return std::vector<Item>{item("pushup_icon_rsrc", PromptPainter::pushUp(), kPrompts)}; });
-  add(kPrompts,
-      [] { return std::vector<Item>{item("approve_notifications_image", PromptPainter::notifications(), kPrompts)}; });
-  // The play screen's effects, a job a frame: the lettered ones are the slowest pictures.
+    prompt({path}, Pr::kPictureWidth, Pr::kPictureHeight,
+           [picture = picture](std::size_t) { return Pr::rateUs(picture); });
+  prompt({"pushup_icon_rsrc"}, Pr::kPictureWidth, Pr::kPictureHeight, [](std::size_t) { return Pr::pushUp(); });
+  prompt({"approve_notifications_image"}, Pr::kPictureWidth, Pr::kPictureHeight,
+         [](std::size_t) { return Pr::notifications(); });
+  // The play screen's effects, a job a frame: the lettered ones are the slowest pictures. Their
+  // sizes are known beforehand, so they are painted only when one first plays.
   using E = EffectPainter;
+  const auto effect = [&out](std::string key, float ppu, auto paint, auto size) {
+    out.push_back({kEffects,
+                   [key, ppu, paint] {
+                     return std::vector<Item>{item(key, paint(), kEffects, ppu, {0.5f, 0.5f}, false)};
+                   },
+                   [key, ppu, size] {
+                     const E::Size s = size();
+                     return std::vector<Item>{sized(key, s.width, s.height, kEffects, ppu, {0.5f, 0.5f}, false)};
+                   }});
+  };
+  const auto fixed = [](int width, int height) { return [=] { return E::Size{width, height}; }; };
   for (int digit = 3; digit >= 1; --digit)
     for (int pop = 0; pop < E::kCountdownPopFrames; ++pop)
-      add(kEffects, [digit, pop] {
-        return std::vector<Item>{item(frameKey(kCountdownPath, (3 - digit) * E::kCountdownPopFrames + pop),
-                                      E::countdownDigit(digit, pop), kEffects, E::kCountdownPixelsPerUnit, {0.5f, 0.5f},
-                                      false)};
-      });
+      effect(
+          frameKey(kCountdownPath, (3 - digit) * E::kCountdownPopFrames + pop), E::kCountdownPixelsPerUnit,
+          [digit, pop] { return E::countdownDigit(digit, pop); }, fixed(E::kCountdownWidth, E::kCountdownHeight));
   for (int f = 0; f < E::kFireworkFrames; ++f)
-    add(kEffects, [f] {
-      return std::vector<Item>{item(frameKey(kFireworkPath, f), E::firework(f), kEffects, 100.0f, {0.5f, 0.5f}, false)};
-    });
+    effect(
+        frameKey(kFireworkPath, f), 100.0f, [f] { return E::firework(f); }, fixed(E::kFireworkSize, E::kFireworkSize));
   for (int f = 0; f < E::kWordFrames; ++f)
-    add(kEffects, [f] {
-      return std::vector<Item>{
-          item(frameKey(kBonusWordsPath, f), E::bonusWord(f), kEffects, E::kWordPixelsPerUnit, {0.5f, 0.5f}, false)};
-    });
-  add(kEffects, [] {
-    std::vector<Item> items;
-    for (int f = 0; f < E::kStarFrames; ++f)
-      items.push_back(item(frameKey(kStarsPath, f), E::star(f), kEffects, E::kStarPixelsPerUnit, {0.5f, 0.5f}, false));
-    return items;
-  });
+    effect(
+        frameKey(kBonusWordsPath, f), E::kWordPixelsPerUnit, [f] { return E::bonusWord(f); },
+        [f] { return E::bonusWordSize(f); });
+  out.push_back({kEffects,
+                 [] {
+                   std::vector<Item> items;
+                   for (int f = 0; f < E::kStarFrames; ++f)
+                     items.push_back(item(frameKey(kStarsPath, f), E::star(f), kEffects, E::kStarPixelsPerUnit,
+                                          {0.5f, 0.5f}, false));
+                   return items;
+                 },
+                 [] {
+                   std::vector<Item> items;
+                   for (int f = 0; f < E::kStarFrames; ++f)
+                     items.push_back(sized(frameKey(kStarsPath, f), E::kStarSize, E::kStarSize, kEffects,
+                                           E::kStarPixelsPerUnit, {0.5f, 0.5f}, false));
+                   return items;
+                 }});
   // What the play screen shows from its start goes with the interface: the large effects
   // become a texture only when one first plays.
   add(kInterface, [] {
@@ -425,9 +468,14 @@ Painted paintGroups(const Groups& groups, unsigned threads, const Aside& aside =
   std::erase_if(list, [&](const Job& j) { return !in(groups, kAtlasGroups[static_cast<std::size_t>(j.atlas)]); });
   std::vector<std::vector<Item>> results(list.size());
   // The lettered effects take longest: they start first, so that none ends the painting late.
+  // An atlas set aside whose pictures' sizes are known is not painted now at all.
+  const auto make = [&](std::size_t i) {
+    const Job& job = list[i];
+    return aside[static_cast<std::size_t>(job.atlas)] && job.size ? job.size() : job.paint();
+  };
   ParallelJobs paint;
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].atlas == kEffects) paint.add([&, i] { results[i] = list[i].paint(); });
+    if (list[i].atlas == kEffects) paint.add([&, i] { results[i] = make(i); });
   std::vector<std::unique_ptr<PieceSheetBuilder>> pieces;
   std::vector<ZibboSet> pieceSets;
   for (ZibboSet set : kSets)
@@ -437,7 +485,7 @@ Painted paintGroups(const Groups& groups, unsigned threads, const Aside& aside =
       pieceSets.push_back(set);
     }
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].atlas != kEffects) paint.add([&, i] { results[i] = list[i].paint(); });
+    if (list[i].atlas != kEffects) paint.add([&, i] { results[i] = make(i); });
   ParallelJobs allocate;
   for (auto& p : pieces) allocate.add([&p] { p->allocate(); });
   allocate.run(threads);

@@ -62,7 +62,8 @@ void Atlas::write(int index, const Image& picture) {
   if (picture.width != e.width || picture.height != e.height) throw std::logic_error("Atlas:write");
   if (picture.empty()) return;
   if (!keepsPixels_) {
-    e.opaque = opaque(picture);
+    // Without pixels it is only a size: nothing is known to be opaque.
+    e.opaque = picture.hasPixels() && opaque(picture);
     return;
   }
   for (int y = 0; y < e.height; ++y)

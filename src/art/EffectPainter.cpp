@@ -141,15 +141,37 @@ std::string_view EffectPainter::bonusWordText(int frame) {
   return kWords[static_cast<std::size_t>(frame)];
 }
 
+namespace {
+
+struct WordLook {
+  float h, weight, outline, drop, margin, radius;
+};
+
+WordLook wordLook(int frame) {
+  WordLook k{};
+  k.h = 38.0f + 4.0f * static_cast<float>(frame);
+  k.weight = 0.25f;
+  k.outline = k.h * 0.11f;
+  k.drop = k.h * 0.08f;
+  k.margin = k.outline + 3.0f;
+  k.radius = k.h * k.weight * 0.5f;
+  return k;
+}
+
+}  // namespace
+
+EffectPainter::Size EffectPainter::bonusWordSize(int frame) {
+  const WordLook k = wordLook(frame);
+  const float w = StrokeLettering::width(bonusWordText(frame), k.h, k.weight);
+  return {static_cast<int>(std::ceil(w + 2.0f * k.margin)),
+          static_cast<int>(std::ceil(k.h + 2.0f * k.radius + 2.0f * k.margin + k.drop))};
+}
+
 Canvas EffectPainter::bonusWord(int frame) {
   const std::string_view text = bonusWordText(frame);
-  const float h = 38.0f + 4.0f * static_cast<float>(frame);
-  constexpr float weight = 0.25f;
-  const float outline = h * 0.11f, drop = h * 0.08f, margin = outline + 3.0f;
-  const float w = StrokeLettering::width(text, h, weight);
-  const float radius = h * weight * 0.5f;
-  Canvas c(static_cast<int>(std::ceil(w + 2.0f * margin)),
-           static_cast<int>(std::ceil(h + 2.0f * radius + 2.0f * margin + drop)));
+  const auto [h, weight, outline, drop, margin, radius] = wordLook(frame);
+  const Size size = bonusWordSize(frame);
+  Canvas c(size.width, size.height);
   const StrokeLettering::Shape shape = StrokeLettering::layout(text, margin, margin + radius, h, weight);
   StrokeLettering::paint(c, shape, lettering(wordFill(frame), outline, drop, frame >= 7));
   return c;

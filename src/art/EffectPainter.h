@@ -33,6 +33,11 @@ class EffectPainter {
   static Canvas firework(int frame);
   // "NICE!" for the smallest award up to "INCREDIBLE!", each a little larger and louder.
   static Canvas bonusWord(int frame);
+  // Its size, known without painting it.
+  struct Size {
+    int width, height;
+  };
+  static Size bonusWordSize(int frame);
   static std::string_view bonusWordText(int frame);
   // A soft white dot with a glow, tinted by the aim line's colour.
   static Canvas aimDot();

@@ -19,6 +19,18 @@ std::shared_ptr<const Sprite> painted(const Canvas& canvas, float pixelsPerUnit,
   return Sprite::whole(std::make_shared<const Image>(canvas.toImage()), pixelsPerUnit, pivot);
 }
 
+// A picture often asked for under a cover (the menu's page behind the splash) or never shown
+// (a tip's pulse): the size is known at once, the pixels are painted when first drawn.
+template <typename Paint>
+std::shared_ptr<const Sprite> paintedWhenDrawn(int width, int height, Paint paint, float pixelsPerUnit,
+                                               Vec2 pivot = {0.5f, 0.5f}) {
+  auto image = std::make_shared<Image>();
+  image->width = width;
+  image->height = height;
+  image->remake = [paint] { return paint().toImage().rgba; };
+  return Sprite::whole(std::move(image), pixelsPerUnit, pivot);
+}
+
 // The number after `prefix` at the end of `text`, or -1.
 int numberAfter(std::string_view text, std::string_view prefix) {
   if (!text.starts_with(prefix) || text.size() == prefix.size()) return -1;
@@ -52,8 +64,10 @@ int StoryArt::comicPage(std::string_view name) {
 void StoryArt::registerAll() {
   using P = StoryPainter;
   for (int i = 0; i < StoryBook::kChapterPictures; ++i) {
-    Resources::registerSpriteMaker(chapterPicturePath(i),
-                                   [i] { return painted(P::chapterPicture(i), P::kPagePixelsPerUnit); });
+    Resources::registerSpriteMaker(chapterPicturePath(i), [i] {
+      return paintedWhenDrawn(
+          P::kPageWidth, P::kPageHeight, [i] { return P::chapterPicture(i); }, P::kPagePixelsPerUnit);
+    });
     Resources::registerSpriteMaker(sceneryPath(i), [i] { return painted(P::scenery(i), P::kSceneryPixelsPerUnit); });
   }
   for (int page = 0; page < StoryBook::kComicPages; ++page) {
@@ -70,10 +84,15 @@ void StoryArt::registerAll() {
   Resources::registerSpriteMaker(std::string(kAudioOff), [] { return painted(P::audioIcon(false), 100.0f); });
   Resources::registerSpriteMaker(std::string(kCaptionPlate), [] { return painted(P::captionPlate(), 100.0f); });
   Resources::registerSpriteMaker(std::string(kTitleRibbon), [] { return painted(P::titleRibbon(), 100.0f); });
-  Resources::registerSpriteMaker(std::string(kHintArrow), [] { return painted(P::hintArrow(), 130.0f, {0.5f, 0.0f}); });
+  Resources::registerSpriteMaker(std::string(kHintArrow), [] {
+    return paintedWhenDrawn(P::kHintArrowWidth, P::kHintArrowHeight, [] { return P::hintArrow(); }, 130.0f,
+                            {0.5f, 0.0f});
+  });
   for (int step = 0; step < P::kPulseSteps; ++step)
-    Resources::registerSpriteMaker(std::string(kGlowPrefix) + TextFormat::integer(step),
-                                   [step] { return painted(P::glowRing(step), 130.0f); });
+    Resources::registerSpriteMaker(std::string(kGlowPrefix) + TextFormat::integer(step), [step] {
+      return paintedWhenDrawn(
+          P::kGlowRingSize, P::kGlowRingSize, [step] { return P::glowRing(step); }, 130.0f);
+    });
   Resources::registerSpriteMaker(std::string(kWhite), [] {
     Image white(4, 4);
     for (std::size_t i = 0; i < white.rgba.size(); ++i) white.rgba[i] = 255;

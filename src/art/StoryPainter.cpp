@@ -656,7 +656,7 @@ Canvas StoryPainter::titleRibbon() {
 }
 
 Canvas StoryPainter::hintArrow() {
-  Canvas c(80, 110);
+  Canvas c(kHintArrowWidth, kHintArrowHeight);
   const Polygon arrow = Polygon::fitted(
       {{0.3f, 0}, {0.7f, 0}, {0.7f, 0.55f}, {0.95f, 0.55f}, {0.5f, 1}, {0.05f, 0.55f}, {0.3f, 0.55f}}, 8, 6, 64, 96);
   c.fill(Offset<Polygon>{arrow, 4}, Palette::ink());
@@ -665,7 +665,7 @@ Canvas StoryPainter::hintArrow() {
 }
 
 Canvas StoryPainter::glowRing(int step) {
-  Canvas c(160, 160);
+  Canvas c(kGlowRingSize, kGlowRingSize);
   const float t = static_cast<float>(std::clamp(step, 0, kPulseSteps - 1)) / static_cast<float>(kPulseSteps - 1);
   const float r = 46 + 26 * t;
   c.fill(Outline<Circle>{Circle{80, 80, r}, 10 + 8 * t}, Palette::hex(0xFFE27A, 0.85f - 0.45f * t), Blend::Over, 6.0f);

@@ -44,6 +44,8 @@ class StoryPainter {
   static Canvas hintArrow();
   // A soft ring round a goodie button, growing over kPulseSteps for the tips' pulse.
   static constexpr int kPulseSteps = 4;
+  static constexpr int kGlowRingSize = 160;
+  static constexpr int kHintArrowWidth = 80, kHintArrowHeight = 110;
   static Canvas glowRing(int step);
 };
 

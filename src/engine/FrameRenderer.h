@@ -1,10 +1,13 @@
 #pragma once
 // Draws one frame of a world: every active camera in depth order clears its viewport and draws
 // the active renderers on the layers it sees, sorted by sorting layer, order in the layer,
-// distance (farther first) and creation.
+// distance (farther first) and creation. What a later drawing hides whole is not drawn.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/RenderBackend.h"
+#include "engine/RenderView.h"
 
 namespace zibbo {
 
@@ -28,7 +31,13 @@ class FrameRenderer {
     std::uint64_t created;
     Renderer* renderer;
   };
-  std::vector<Item> items_;  // reused frame to frame
+  struct Pass {
+    CameraPass pass;
+    RenderView view;
+  };
+  // Reused frame to frame.
+  std::vector<Pass> passes_;
+  std::vector<std::vector<Item>> lists_;
   std::size_t drawCount_ = 0;
 };
 

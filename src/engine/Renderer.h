@@ -21,6 +21,9 @@ class Renderer : public Component {
   std::uint64_t creationOrder() const { return creationOrder_; }
 
   virtual void render(const RenderView& view, RenderBackend& backend) = 0;
+  // True when its drawing leaves no pixel of the view's viewport as it was: every one painted,
+  // opaque. What was drawn there before it cannot show.
+  virtual bool hidesViewport(const RenderView&) const { return false; }
 
  private:
   int sortingLayer_ = 0;

@@ -176,4 +176,25 @@ void UiImage::render(const RenderView& view, RenderBackend& backend) {
   if (clip) backend.setClip(nullptr);
 }
 
+bool UiImage::hidesViewport(const RenderView& view) const {
+  // A plain colour, or a picture known to be opaque drawn whole; at full strength, unclipped.
+  const bool picture = sprite_ && sprite_->valid();
+  if (picture && (!sprite_->opaque() || border_.any())) return false;
+  if (multiply(color_, stateTint_).a < 1.0f) return false;
+  const Transform& t = transform();
+  if (std::fabs(std::remainder(t.rotation(), 360.0f)) >= 1e-3f) return false;
+  const Rect r = drawRect();
+  if (r.width <= 0 || r.height <= 0) return false;
+  if (CanvasGroup::alphaFor(gameObject()) < 1.0f || RectMask::clipFor(gameObject())) return false;
+  // The corners as render() places them.
+  const auto toTarget = [&](float x, float y) {
+    const Vec2 p = view.toTarget(t.transformPoint({x, y, 0}));
+    return Vec2{std::round(p.x), std::round(p.y)};
+  };
+  const Vec2 a = toTarget(r.x, r.yMax()), b = toTarget(r.xMax(), r.y);
+  const Rect vp = view.viewport();
+  return std::min(a.x, b.x) <= vp.x && std::max(a.x, b.x) >= vp.xMax() && std::min(a.y, b.y) <= vp.y &&
+         std::max(a.y, b.y) >= vp.yMax();
+}
+
 }  // namespace zibbo

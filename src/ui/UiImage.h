@@ -68,6 +68,7 @@ class UiImage : public Renderer, public Colorable {
   void Awake() override { syncCollider(); }
   void LateUpdate() override { syncCollider(); }
   void render(const RenderView& view, RenderBackend& backend) override;
+  bool hidesViewport(const RenderView& view) const override;
 
  private:
   void rebuildSlices();

@@ -311,14 +311,31 @@ TEST(ArtTemplates, TheFirstScreenComesFirstAndTheRestWhenAskedFor) {
   Resources::clear();
 }
 
-// What the first screen does not show lets its pixels go as soon as it is painted, and makes
-// the very same pixels again when first drawn; what it shows keeps them for the renderer.
+// What the first screen does not show lets its pixels go as soon as it is painted (or is not
+// painted at all, its places known by size), and makes the very same pixels again when first
+// drawn; what it shows keeps them for the renderer. Every frame keeps its place either way.
 TEST(ArtTemplates, PicturesNotShownYetLetTheirPixelsGoAndMakeTheSameAgain) {
   const std::vector<std::string> sheets = ArtLibrary::sheetPaths();
-  const auto imageOf = [&sheets](const std::string& path) {
-    return std::count(sheets.begin(), sheets.end(), path)
-               ? Resources::getSheet(path)->animations()[0].frames[0]->image()
-               : Resources::getSprite(path)->image();
+  const auto isSheet = [&sheets](const std::string& path) { return std::count(sheets.begin(), sheets.end(), path); };
+  const auto framesOf = [&](const std::string& path) {
+    std::vector<std::shared_ptr<const Sprite>> frames;
+    if (!isSheet(path)) return std::vector{Resources::getSprite(path)};
+    for (const auto& a : Resources::getSheet(path)->animations())
+      frames.insert(frames.end(), a.frames.begin(), a.frames.end());
+    return frames;
+  };
+  struct Place {
+    int x, y, width, height;
+    float pixelsPerUnit;
+    Vec2 pivot;
+    bool opaque;
+    bool operator==(const Place&) const = default;
+  };
+  const auto placesOf = [&](const std::string& path) {
+    std::vector<Place> places;
+    for (const auto& f : framesOf(path))
+      places.push_back({f->x(), f->y(), f->width(), f->height(), f->pixelsPerUnit(), f->pivot(), f->opaque()});
+    return places;
   };
   // For each first screen, pictures and whether they wait (set aside) until first drawn.
   const struct {
@@ -330,27 +347,42 @@ TEST(ArtTemplates, PicturesNotShownYetLetTheirPixelsGoAndMakeTheSameAgain) {
        [] { ArtLibrary::registerFirstScreen(ZibboSet::New); },
        {{"Play/countdown", true},
         {"Play/stars", true},
+        {"Play/bonus points", true},
+        {"Play/firework", true},
         {"Prompts/enjoying", true},
+        {"UI/ribbon video", true},
+        {"approve_notifications_image", true},
         {"Sets/0/background", true},
         {"Sets/1/background", false},
         {"Sets/1/zibbo", false},
         {"UI/panel", false}}},
       {"the menus",
        [] { ArtLibrary::startMenusFirstScreen()->finish(); },
-       {{"Play/countdown", true}, {"Play/stars", true}, {"Menu/background", false}, {"UI/panel", false}}},
+       {{"Play/countdown", true},
+        {"Play/stars", true},
+        {"Play/bonus points", true},
+        {"Menu/background", false},
+        {"UI/panel", false}}},
   };
   Resources::clear();
   ArtLibrary::registerResources();
   std::map<std::string, std::vector<std::uint8_t>> painted;
+  std::map<std::string, std::vector<Place>> places;
   for (const auto& s : screens)
-    for (const auto& [path, aside] : s.cases) painted[path] = imageOf(path)->rgba;
+    for (const auto& [path, aside] : s.cases) {
+      painted[path] = framesOf(path)[0]->image()->rgba;
+      places[path] = placesOf(path);
+    }
   for (const auto& s : screens) {
     SCOPED_TRACE(s.screen);
     Resources::clear();
     s.paint();
-    for (const auto& [path, aside] : s.cases) EXPECT_EQ(imageOf(path)->hasPixels(), !aside) << path;
     for (const auto& [path, aside] : s.cases) {
-      const auto image = imageOf(path);
+      EXPECT_EQ(framesOf(path)[0]->image()->hasPixels(), !aside) << path;
+      EXPECT_EQ(placesOf(path), places[path]) << path;
+    }
+    for (const auto& [path, aside] : s.cases) {
+      const auto image = framesOf(path)[0]->image();
       ASSERT_TRUE(image->ensurePixels()) << path;
       EXPECT_EQ(image->rgba, painted[path]) << path;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "art/ArtPreview.h"
@@ -73,6 +74,37 @@ TEST_F(StoryArtResources, EveryStoryPictureAndFilmHasAPath) {
   for (int chapter = 0; chapter < StoryBook::kFilmChapters; ++chapter)
     if (Resources::hasFilm(StoryArt::filmPath(chapter))) ++films;
   EXPECT_EQ(films, 12);
+}
+
+// Pictures often asked for and not shown come at once, their size known; their pixels are
+// painted when first drawn, the same as painted at once.
+TEST_F(StoryArtResources, PicturesOftenNotShownArePaintedWhenFirstDrawn) {
+  const struct {
+    std::string path;
+    std::function<Canvas()> paint;
+    float pixelsPerUnit;
+    Vec2 pivot = {0.5f, 0.5f};
+  } cases[] = {
+      {StoryArt::chapterPicturePath(0), [] { return StoryPainter::chapterPicture(0); },
+       StoryPainter::kPagePixelsPerUnit},
+      {StoryArt::chapterPicturePath(StoryBook::kChapterPictures - 1),
+       [] { return StoryPainter::chapterPicture(StoryBook::kChapterPictures - 1); }, StoryPainter::kPagePixelsPerUnit},
+      {std::string(StoryArt::kGlowPrefix) + "2", [] { return StoryPainter::glowRing(2); }, 130.0f},
+      {std::string(StoryArt::kHintArrow), [] { return StoryPainter::hintArrow(); }, 130.0f, {0.5f, 0.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto sprite = Resources::getSprite(c.path);
+    ASSERT_NE(sprite, nullptr);
+    const Image painted = c.paint().toImage();
+    EXPECT_EQ(sprite->width(), painted.width);
+    EXPECT_EQ(sprite->height(), painted.height);
+    EXPECT_FLOAT_EQ(sprite->pixelsPerUnit(), c.pixelsPerUnit);
+    EXPECT_EQ(sprite->pivot(), c.pivot);
+    EXPECT_FALSE(sprite->image()->hasPixels());
+    ASSERT_TRUE(sprite->image()->ensurePixels());
+    EXPECT_EQ(sprite->image()->rgba, painted.rgba);
+  }
 }
 
 // The longest film, built as the film screen asks for it: 30 frames a second, two tracks as

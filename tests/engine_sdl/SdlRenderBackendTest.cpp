@@ -380,8 +380,29 @@ TEST(SdlFontCache, MeasuresLikeTheFontAndCopesWithoutIt) {
   EXPECT_GT(fonts.lineHeight(20, false), 20);
   EXPECT_LT(fonts.ascent(20, false), fonts.lineHeight(20, false));
   EXPECT_EQ(fonts.width("", 20, false), 0);
+  // Read from memory, each size and weight measures as the font file opened by SDL_ttf does
+  // (with the light hinting the cache asks for).
+  for (const bool bold : {false, true})
+    for (const int size : {12, 20, 57}) {
+      TTF_Font* direct = TTF_OpenFont(bold ? SdlFontCache::kBoldPath : SdlFontCache::kRegularPath, size);
+      ASSERT_NE(direct, nullptr);
+      TTF_SetFontHinting(direct, TTF_HINTING_LIGHT);
+      int w = 0, h = 0;
+      TTF_SizeUTF8(direct, "Tap to fire: \xC3\xA9t\xC3\xA9", &w, &h);
+      EXPECT_EQ(fonts.width("Tap to fire: \xC3\xA9t\xC3\xA9", static_cast<float>(size), bold), static_cast<float>(w))
+          << size << (bold ? " bold" : "");
+      EXPECT_EQ(fonts.lineHeight(static_cast<float>(size), bold), static_cast<float>(TTF_FontLineSkip(direct)));
+      TTF_CloseFont(direct);
+    }
 
+  // A file that is no font, or none at all: an estimate, and one line said per file.
+  test::TempDir dir;
+  const std::string notAFont = (dir / "font.ttf").string();
+  std::ofstream(notAFont) << "not a font";
   log::Capture capture;
+  SdlFontCache broken(notAFont, notAFont);
+  EXPECT_EQ(broken.font(20, false), nullptr);
+  EXPECT_GT(broken.width("abc", 20, false), 0);
   SdlFontCache missing("/nonexistent/font.ttf", "/nonexistent/bold.ttf");
   EXPECT_EQ(missing.font(20, false), nullptr);
   EXPECT_GT(missing.width("abc", 20, false), 0);  // an estimate keeps layout going

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "UiFixture.h"
 #include "engine/FrameRenderer.h"
 #include "engine/RecordingRenderBackend.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/UrlOpener.h"
 #include "ui/CanvasGroup.h"
 #include "ui/OpenHyperlinks.h"
@@ -91,6 +94,73 @@ TEST_F(WidgetsTest, MasksClipTheirContentAndGroupsFadeIt) {
   group.setAlpha(0);
   draw();
   EXPECT_TRUE(spritesOf(item).empty());
+}
+
+// A splash over a screen still being made: what it hides whole is neither laid out nor drawn,
+// the world under the UI included; anything it lets through keeps everything drawn.
+TEST_F(WidgetsTest, APictureHidingTheWholeScreenLeavesWhatLiesUnderItUndrawn) {
+  GameObject& eye = world.CreateObject("world camera");
+  eye.transform().setLocalPosition({0, 0, -10});
+  Camera& worldCamera = eye.AddComponent<Camera>();
+  worldCamera.setOrthographicSize(5);
+  worldCamera.setCullingMask(worldCamera.cullingMask() & ~(1u << UiRoot::kLayer));
+  GameObject& ball = world.CreateObject("ball");
+  ball.AddComponent<SpriteRenderer>(square(10));
+  UiImage& page = UiBuilder::Fill(rootObject(), "page", Color{1, 1, 1, 0.5f});
+  UiText& label = UiBuilder::Text(rootObject(), "label", "Under the splash", 30);
+  UiImage& splash = UiBuilder::Fill(rootObject(), "splash", Color::fromRgba8(24, 14, 48));
+  UiText& logo = UiBuilder::Text(splash.gameObject(), "logo", "Zibbo", 60);
+  auto opaqueSquare = square(4);
+  auto clearSquare = square(4);
+  std::const_pointer_cast<Sprite>(opaqueSquare)->setOpaque(true);
+  RectTransform& rect = *splash.gameObject().GetComponent<RectTransform>();
+
+  // The cases that hide come first: a label once measured keeps its size.
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool hides;
+  } cases[] = {
+      {"a plain colour over the whole screen", [] {}, true},
+      {"an opaque picture", [&] { splash.setSprite(opaqueSquare); }, true},
+      {"larger than the screen", [&] { rect.stretch(-20, -20, -20, -20); }, true},
+      {"a picture that may let through", [&] { splash.setSprite(clearSquare); }, false},
+      {"almost opaque",
+       [&] {
+         splash.setColor(Color{0.1f, 0.1f, 0.2f, 0.99f});
+       },
+       false},
+      {"pressed to half strength",
+       [&] {
+         splash.setStateTint(Color{1, 1, 1, 0.5f});
+       },
+       false},
+      {"in a faded group", [&] { splash.gameObject().AddComponent<CanvasGroup>(0.9f); }, false},
+      {"a pixel short of the edge", [&] { rect.stretch(0, 1, 0, 0); }, false},
+      {"turned", [&] { splash.transform().setLocalRotation(5); }, false},
+      {"clipped by a mask", [&] { rootObject().AddComponent<RectMask>(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Back to a plain full-screen cover, then the case's change.
+    splash.setSprite(nullptr);
+    splash.setColor(Color::fromRgba8(24, 14, 48));
+    splash.setStateTint(Color::white());
+    rect.stretch(0, 0, 0, 0);
+    splash.transform().setLocalRotation(0);
+    if (auto* group = splash.gameObject().GetComponent<CanvasGroup>()) group->setAlpha(1);
+    if (auto* mask = rootObject().GetComponent<RectMask>()) mask->setEnabled(false);
+    c.change();
+    label.setText(std::string("Under the splash ") + c.what);
+    draw();
+    EXPECT_FALSE(spritesOf(splash).empty());
+
+    EXPECT_EQ(spritesOf(page).empty(), c.hides);
+    EXPECT_EQ(spritesOf(*ball.GetComponent<SpriteRenderer>()).empty(), c.hides);
+    // The hidden label is not even measured.
+    EXPECT_EQ(label.textSize().x == 0, c.hides);
+    EXPECT_GT(logo.textSize().x, 0);
+  }
 }
 
 TEST_F(WidgetsTest, AFadeCanBeStopped) {

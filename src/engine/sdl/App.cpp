@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "core/Clock.h"
@@ -80,6 +81,9 @@ bool App::init(const std::function<void()>& starting) {
   startRendererChoice();
   if (starting) starting();
 
+  // The store reads its file while SDL starts: neither waits for the other.
+  auto storeOpening = std::async(std::launch::async, [dir] { return SqliteStore::openInFolder(dir); });
+
   if (options_.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -109,7 +113,7 @@ bool App::init(const std::function<void()>& starting) {
   }
   queue_ = std::make_unique<MainThreadQueue>();
 
-  store_ = SqliteStore::openInFolder(dir);
+  store_ = storeOpening.get();
 
   http_ = std::make_unique<CurlHttpClient>();
   decoder_ = std::make_unique<SdlImageDecoder>();

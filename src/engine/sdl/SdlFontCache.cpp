@@ -1,5 +1,10 @@
 #include "engine/sdl/SdlFontCache.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,7 +34,24 @@ SdlFontCache::~SdlFontCache() {
     for (Open& open : weight) TTF_CloseFont(open.font);
     weight.clear();
   }
+  for (const Mapped& file : files_)
+    if (file.data) munmap(file.data, file.size);
   if (started_) TTF_Quit();
+}
+
+const SdlFontCache::Mapped& SdlFontCache::mapped(int which) const {
+  Mapped& file = files_[which];
+  if (mapTried_[which]) return file;
+  mapTried_[which] = true;
+  const int fd = ::open(paths_[which].c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return file;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* data = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data != MAP_FAILED) file = {data, static_cast<std::size_t>(st.st_size)};
+  }
+  close(fd);
+  return file;
 }
 
 int SdlFontCache::pixelSizeFor(float size) {
@@ -59,7 +81,9 @@ TTF_Font* SdlFontCache::font(int pixelSize, bool bold) const {
     TTF_CloseFont(oldest.font);
     faces.erase(faces.begin() + (&oldest - faces.data()));
   }
-  TTF_Font* f = TTF_OpenFont(paths_[which].c_str(), pixelSize);
+  const Mapped& file = mapped(which);
+  TTF_Font* f = file.data ? TTF_OpenFontRW(SDL_RWFromConstMem(file.data, static_cast<int>(file.size)), 1, pixelSize)
+                          : TTF_OpenFont(paths_[which].c_str(), pixelSize);
   if (!f) {
     failed_[which] = true;
     log::error("cannot open font " + paths_[which] + ": " + TTF_GetError());

@@ -42,7 +42,17 @@ class SdlFontCache : public TextMeasurer {
     int pixelSize;
     std::uint64_t lastUse;
   };
+  // A font file mapped once for all its sizes: glyphs are read from memory, not by a seek and
+  // a read of the file each.
+  struct Mapped {
+    void* data = nullptr;
+    std::size_t size = 0;
+  };
+  const Mapped& mapped(int which) const;
+
   std::string paths_[2];
+  mutable Mapped files_[2];
+  mutable bool mapTried_[2] = {false, false};
   bool started_ = false;
   mutable bool failed_[2] = {false, false};
   mutable std::vector<Open> faces_[2];  // regular, bold
