@@ -84,7 +84,6 @@ PixelRect DrawList::clipFor(const PixelRect& viewport, const Rect* target) {
 
 void DrawList::clear() {
   count_ = 0;
-  hiddenBefore_ = 0;
   width_ = height_ = 0;
   begun_ = false;
 }
@@ -166,7 +165,6 @@ void DrawList::drawSprite(const SpriteDraw& draw) {
   for (const Vec2& c : draw.corners) h.add(c);
   h.add(draw.tint);
   item.hash = h.value();
-  if (coversTheFrame(item)) hiddenBefore_ = count_ - 1;
 }
 
 void DrawList::drawLine(const LineDraw& draw) {
@@ -381,26 +379,9 @@ void DrawList::replay(RenderBackend& backend, std::span<const PixelRect> areas) 
   replayCalls(backend);
 }
 
-bool DrawList::coversTheFrame(const Item& item) const {
-  const SpriteDraw& d = item.sprite;
-  if (!d.sprite->opaque() || d.tint.a < 1.0f) return false;
-  const PixelRect frame{0, 0, width_, height_};
-  if (item.clip.intersect(frame) != frame) return false;
-  const auto& [tl, tr, br, bl] = d.corners;
-  const auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
-  if (!(near(tl.y, tr.y) && near(bl.y, br.y) && near(tl.x, bl.x) && near(tr.x, br.x))) return false;
-  // The pixels a renderer fills for it, rounded as the software one rounds them.
-  const float x0 = std::min(tl.x, tr.x), y0 = std::min(tl.y, bl.y);
-  const float w = std::fabs(tr.x - tl.x), h = std::fabs(bl.y - tl.y);
-  const auto fx = static_cast<float>(width_), fy = static_cast<float>(height_);
-  return x0 <= 0 && y0 <= 0 && x0 + w >= fx && y0 + h >= fy && static_cast<int>(x0) + std::lround(w) >= width_ &&
-         static_cast<int>(y0) + std::lround(h) >= height_;
-}
-
 void DrawList::replayCalls(RenderBackend& backend) const {
   for (std::size_t i = 0; i < count_; ++i) {
     const Item& item = items_[i];
-    if (i < hiddenBefore_ && item.op != Op::Camera && item.op != Op::Clip) continue;
     switch (item.op) {
       case Op::Camera:
         backend.beginCamera(item.pass);

@@ -36,9 +36,7 @@ class DrawList : public RenderBackend {
   std::size_t size() const { return count_; }
   void clear();
 
-  // Makes the same calls on `backend`: the whole frame, or only inside `areas`. Pictures, lines
-  // and text under a later opaque picture that covers the whole frame (a splash over the menus)
-  // are not drawn: nothing of them would show.
+  // Makes the same calls on `backend`: the whole frame, or only inside `areas`.
   void replay(RenderBackend& backend) const;
   void replay(RenderBackend& backend, std::span<const PixelRect> areas) const;
 
@@ -78,7 +76,6 @@ class DrawList : public RenderBackend {
   PixelRect boundsOf(const Item& item) const;
   bool sameDrawing(const Item& a, const Item& b) const;
   void replayCalls(RenderBackend& backend) const;
-  bool coversTheFrame(const Item& item) const;
 
   const TextMeasurer* measurer_;
   FixedAdvanceMeasurer fixed_;
@@ -88,7 +85,6 @@ class DrawList : public RenderBackend {
   // Items beyond `count_` are spare, kept for their storage.
   std::vector<Item> items_;
   std::size_t count_ = 0;
-  std::size_t hiddenBefore_ = 0;  // the draws before this item are covered
 };
 
 }  // namespace zibbo

@@ -21,9 +21,7 @@ const std::shared_ptr<const Sprite>& whitePixel() {
   static const std::shared_ptr<const Sprite> pixel = [] {
     auto image = std::make_shared<Image>(1, 1);
     image->rgba = {255, 255, 255, 255};
-    auto sprite = std::make_shared<Sprite>(*Sprite::whole(std::move(image), 1.0f));
-    sprite->setOpaque(true);  // an opaque colour over the whole screen hides what is under it
-    return std::shared_ptr<const Sprite>(std::move(sprite));
+    return Sprite::whole(std::move(image), 1.0f);
   }();
   return pixel;
 }
