@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ClassCast.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
 
@@ -50,7 +51,7 @@ class GameObject : public Referable {
   T* GetComponent() const {
     for (const auto& c : components_)
       if (!isGone(*c))
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ClassCast::to<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T>
@@ -58,7 +59,7 @@ class GameObject : public Referable {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (!isGone(*c))
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ClassCast::to<T>(c.get())) out.push_back(t);
     return out;
   }
   template <typename T>
@@ -106,7 +107,7 @@ class GameObject : public Referable {
     if (counted)
       for (const auto& c : components_)
         if (!isGone(*c))
-          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+          if (auto* t = ClassCast::to<T>(c.get())) out.push_back(t);
     for (const auto& child : children_)
       child->collectInChildren(out, inactive == FindInactive::Include || (counted && child->activeSelf_), inactive);
   }
