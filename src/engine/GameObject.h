@@ -62,6 +62,13 @@ class GameObject : public Referable {
         if (auto* t = ClassCast::to<T>(c.get())) out.push_back(t);
     return out;
   }
+  // Calls `fn` with each component of class T, in order, with no list made.
+  template <typename T, typename Fn>
+  void ForEachComponent(Fn&& fn) const {
+    for (const auto& c : components_)
+      if (!isGone(*c))
+        if (auto* t = ClassCast::to<T>(c.get())) fn(*t);
+  }
   template <typename T>
   T* GetComponentInChildren(FindInactive inactive = FindInactive::Exclude) const {
     if (inactive == FindInactive::Include || activeInHierarchy())
