@@ -203,20 +203,11 @@ void SdlRenderBackend::beginCamera(const CameraPass& pass) {
     blackPending_ = false;
   fillPending();
   viewport_ = clip_ = viewport;
-  if (pass.clear && partial_) {
+  if (pass.clear) {
     clearPending_ = true;
     clearColor_ = sdlColor(pass.background);
-  } else if (pass.clear) {
-    const SDL_Color c = sdlColor(pass.background);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    // Only what the clip lets through: the software renderer fills what it is given.
-    inAreas(viewport_, [&] {
-      const PixelRect part = viewport_.intersect({sdlClip_.x, sdlClip_.y, sdlClip_.w, sdlClip_.h});
-      const SDL_Rect fill{part.x, part.y, part.width, part.height};
-      SDL_RenderFillRect(renderer_, &fill);
-    });
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // A whole frame clears at once; a partial one when the pass first draws.
+    if (!partial_) fillPending();
   }
 }
 
