@@ -14,16 +14,11 @@ float applyEase(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   constexpr float pi = std::numbers::pi_v<float>;
   switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return t * (2 - t);
-    case Ease::InOutQuad:
-      return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Ease::InOutSine:
-      return -(std::cos(pi * t) - 1) / 2;
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return t * (2 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
     case Ease::OutElastic:
       if (t == 0 || t == 1) return t;
       return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * pi / 3)) + 1;
@@ -68,26 +63,32 @@ Colorable* colorableOf(GameObject& o) {
 }
 }  // namespace
 
-#define ZIBBO_TWEEN(kindName, field, toValue) \
-  auto t = std::make_unique<Tween>();         \
-  t->kind = Tween::Kind::kindName;            \
-  t->target = &o;                             \
-  t->hasTarget = true;                        \
-  t->duration = duration;                     \
-  t->ease = ease;                             \
-  t->delay = delay;                           \
-  t->field = toValue;                         \
+#define ZIBBO_TWEEN(kindName, field, toValue)          \
+  auto t = std::make_unique<Tween>();                  \
+  t->kind = Tween::Kind::kindName;                     \
+  t->target = &o;                                      \
+  t->hasTarget = true;                                 \
+  t->duration = duration;                              \
+  t->ease = ease;                                      \
+  t->delay = delay;                                    \
+  t->field = toValue;                                  \
   return add(std::move(t));
 
-TweenId TweenManager::moveLocal(GameObject& o, Vec3 to, float duration, Ease ease, float delay){
-    ZIBBO_TWEEN(Move, toV, to)} TweenId TweenManager::scale(GameObject& o, float to, float duration, Ease ease,
-                                                            float delay){
-    ZIBBO_TWEEN(Scale, toF, to)} TweenId TweenManager::rotate(GameObject& o, float degrees, float duration, Ease ease,
-                                                              float delay){
-    ZIBBO_TWEEN(Rotate, toF, degrees)} TweenId TweenManager::alpha(GameObject& o, float to, float duration, Ease ease,
-                                                                   float delay){
-    ZIBBO_TWEEN(Alpha, toF, to)} TweenId TweenManager::color(GameObject& o, Color to, float duration, Ease ease,
-                                                             float delay){ZIBBO_TWEEN(Color, toC, to)}
+TweenId TweenManager::moveLocal(GameObject& o, Vec3 to, float duration, Ease ease, float delay) {
+  ZIBBO_TWEEN(Move, toV, to)
+}
+TweenId TweenManager::scale(GameObject& o, float to, float duration, Ease ease, float delay) {
+  ZIBBO_TWEEN(Scale, toF, to)
+}
+TweenId TweenManager::rotate(GameObject& o, float degrees, float duration, Ease ease, float delay) {
+  ZIBBO_TWEEN(Rotate, toF, degrees)
+}
+TweenId TweenManager::alpha(GameObject& o, float to, float duration, Ease ease, float delay) {
+  ZIBBO_TWEEN(Alpha, toF, to)
+}
+TweenId TweenManager::color(GameObject& o, Color to, float duration, Ease ease, float delay) {
+  ZIBBO_TWEEN(Color, toC, to)
+}
 #undef ZIBBO_TWEEN
 
 TweenId TweenManager::value(float from, float to, float duration, std::function<void(float)> apply, Ease ease,
@@ -153,15 +154,9 @@ void TweenManager::advance(float deltaTime) {
     if (!t->started) {
       t->started = true;
       switch (t->kind) {
-        case Tween::Kind::Move:
-          t->fromV = o->transform().localPosition();
-          break;
-        case Tween::Kind::Scale:
-          t->fromF = o->transform().localScale();
-          break;
-        case Tween::Kind::Rotate:
-          t->fromF = o->transform().localRotation();
-          break;
+        case Tween::Kind::Move: t->fromV = o->transform().localPosition(); break;
+        case Tween::Kind::Scale: t->fromF = o->transform().localScale(); break;
+        case Tween::Kind::Rotate: t->fromF = o->transform().localRotation(); break;
         case Tween::Kind::Alpha:
         case Tween::Kind::Color:
           if (auto* c = colorableOf(*o)) {
@@ -169,8 +164,7 @@ void TweenManager::advance(float deltaTime) {
             t->fromF = t->fromC.a;
           }
           break;
-        case Tween::Kind::Value:
-          break;
+        case Tween::Kind::Value: break;
       }
     }
     t->elapsed += dt;
@@ -182,12 +176,8 @@ void TweenManager::advance(float deltaTime) {
         o->transform().setLocalPosition(
             {lerp(t->fromV.x, t->toV.x), lerp(t->fromV.y, t->toV.y), lerp(t->fromV.z, t->toV.z)});
         break;
-      case Tween::Kind::Scale:
-        o->transform().setLocalScale(lerp(t->fromF, t->toF));
-        break;
-      case Tween::Kind::Rotate:
-        o->transform().setLocalRotation(lerp(t->fromF, t->toF));
-        break;
+      case Tween::Kind::Scale: o->transform().setLocalScale(lerp(t->fromF, t->toF)); break;
+      case Tween::Kind::Rotate: o->transform().setLocalRotation(lerp(t->fromF, t->toF)); break;
       case Tween::Kind::Alpha:
         if (auto* c = colorableOf(*o)) c->setColor(c->color().withAlpha(lerp(t->fromF, t->toF)));
         break;
