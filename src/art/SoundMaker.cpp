@@ -64,6 +64,7 @@ bool SoundMaker::idle() const {
 
 void SoundMaker::Update() {
   std::vector<AudioClip> made;
+  bool more = false;
   {
     std::lock_guard lock(mutex_);
     made.swap(made_);
@@ -76,11 +77,13 @@ void SoundMaker::Update() {
         }
         toMake_.push_back((*it)->name());
         ++asked_;
+        more = true;
         it = onRequest_.erase(it);
       }
     }
   }
-  wake_.notify_one();
+  // Woken only for new work: a wake every frame cost a still screen a thread switch a frame.
+  if (more) wake_.notify_one();
   for (AudioClip& clip : made) {
     registry_->add(std::move(clip));
     ++filled_;

@@ -263,9 +263,17 @@ std::optional<std::vector<PixelRect>> DrawList::changesSince(const DrawList& sho
     std::size_t index;
     bool operator<(const Key& o) const { return hash != o.hash ? hash < o.hash : index < o.index; }
   };
-  const auto keys = [](const DrawList& list) {
+  // Most of a frame is the last one's calls in the same places: a run of equal calls at the
+  // start and one at the end pair in place, and only what lies between them is sorted out.
+  std::size_t head = 0;
+  while (head < count_ && head < shown.count_ && sameDrawing(items_[head], shown.items_[head])) ++head;
+  std::size_t tail = 0;
+  while (tail < count_ - head && tail < shown.count_ - head &&
+         sameDrawing(items_[count_ - 1 - tail], shown.items_[shown.count_ - 1 - tail]))
+    ++tail;
+  const auto keys = [head, tail](const DrawList& list) {
     std::vector<Key> out;
-    for (std::size_t i = 0; i < list.count_; ++i)
+    for (std::size_t i = head; i + tail < list.count_; ++i)
       if (list.items_[i].draws) out.push_back({list.items_[i].hash, i});
     std::sort(out.begin(), out.end());
     return out;
@@ -273,6 +281,12 @@ std::optional<std::vector<PixelRect>> DrawList::changesSince(const DrawList& sho
   const std::vector<Key> now = keys(*this), before = keys(shown);
   std::vector<long> partner(count_, -1);  // the shown call each call of this frame pairs with
   std::vector<bool> paired(shown.count_, false);
+  for (std::size_t i = 0; i < count_; ++i)
+    if (i < head || i + tail >= count_) {
+      const std::size_t o = i < head ? i : shown.count_ - (count_ - i);
+      partner[i] = static_cast<long>(o);
+      paired[o] = true;
+    }
   for (std::size_t i = 0, j = 0; i < now.size() && j < before.size();) {
     if (now[i].hash < before[j].hash) {
       ++i;
@@ -297,10 +311,11 @@ std::optional<std::vector<PixelRect>> DrawList::changesSince(const DrawList& sho
   }
   // Paired calls that kept their order need no drawing: the longest run of them in order
   // stays, the others moved past something and are drawn again.
-  std::vector<std::size_t> order;  // this frame's paired calls
-  for (std::size_t i = 0; i < count_; ++i)
+  std::vector<std::size_t> order;  // this frame's paired calls between the two runs
+  for (std::size_t i = head; i + tail < count_; ++i)
     if (partner[i] >= 0) order.push_back(i);
   std::vector<bool> keeps(count_, false);
+  for (std::size_t i = 0; i < count_; ++i) keeps[i] = i < head || i + tail >= count_;
   {
     std::vector<std::size_t> tails;  // index into `order` of the last of the best run of each length
     std::vector<long> back(order.size(), -1);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ClassCast.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
 
@@ -50,7 +51,7 @@ class GameObject : public Referable {
   T* GetComponent() const {
     for (const auto& c : components_)
       if (!isGone(*c))
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ClassCast::to<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T>
@@ -58,8 +59,15 @@ class GameObject : public Referable {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (!isGone(*c))
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ClassCast::to<T>(c.get())) out.push_back(t);
     return out;
+  }
+  // Calls `fn` with each component of class T, in order, with no list made.
+  template <typename T, typename Fn>
+  void ForEachComponent(Fn&& fn) const {
+    for (const auto& c : components_)
+      if (!isGone(*c))
+        if (auto* t = ClassCast::to<T>(c.get())) fn(*t);
   }
   template <typename T>
   T* GetComponentInChildren(FindInactive inactive = FindInactive::Exclude) const {
@@ -106,7 +114,7 @@ class GameObject : public Referable {
     if (counted)
       for (const auto& c : components_)
         if (!isGone(*c))
-          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+          if (auto* t = ClassCast::to<T>(c.get())) out.push_back(t);
     for (const auto& child : children_)
       child->collectInChildren(out, inactive == FindInactive::Include || (counted && child->activeSelf_), inactive);
   }

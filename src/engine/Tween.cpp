@@ -58,7 +58,7 @@ TweenId TweenManager::add(std::unique_ptr<Tween> t) {
 namespace {
 Colorable* colorableOf(GameObject& o) {
   for (const auto& c : o.components())
-    if (auto* col = dynamic_cast<Colorable*>(c.get())) return col;
+    if (auto* col = ClassCast::to<Colorable>(c.get())) return col;
   return nullptr;
 }
 }  // namespace

@@ -381,14 +381,18 @@ void World::flushDestroyed() {
 
 // Frame -------------------------------------------------------------------------------------
 
+// Every frame over every object: a plain recursion, not one through std::function.
+void World::collectUpdatableBelow(const GameObject& o, std::vector<Component*>& out) {
+  if (!o.activeSelf_ || o.destroyRequested_) return;
+  for (const auto& c : o.components_)
+    if (c->enabled_ && c->awoken_ && !c->destroyed_) out.push_back(c.get());
+  for (const auto& ch : o.children_) collectUpdatableBelow(*ch, out);
+}
+
 void World::collectUpdatable(std::vector<Component*>& out) const {
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (!o.activeSelf_ || o.destroyRequested_) return;
-    for (auto& c : o.components_)
-      if (c->enabled_ && c->awoken_ && !c->destroyed_) out.push_back(c.get());
-    for (auto& ch : o.children_) walk(*ch);
-  };
-  forEachRoot(walk);
+  out.reserve(lastUpdatable_);
+  forEachRoot([&out](GameObject& root) { collectUpdatableBelow(root, out); });
+  lastUpdatable_ = out.size();
 }
 
 void World::step(float deltaTime) {

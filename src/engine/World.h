@@ -134,6 +134,7 @@ class World {
   void arm(RunningRoutine& r);
   void callSafely(Component& c, void (Component::*fn)(), const char* what);
   void collectUpdatable(std::vector<Component*>& out) const;
+  static void collectUpdatableBelow(const GameObject& o, std::vector<Component*>& out);
   void broadcast(const char* what, const std::function<bool(Component&)>& wanted,
                  const std::function<void(Component&)>& fn);
 
@@ -155,6 +156,7 @@ class World {
   std::unique_ptr<TweenManager> tweens_;
   std::vector<Component*> batchQueue_;
   int batchDepth_ = 0;
+  mutable std::size_t lastUpdatable_ = 0;  // how many the last frame had: room made at once
   bool quitting_ = false;
   bool quitRequested_ = false;
   World* previousCurrent_;

@@ -269,7 +269,12 @@ void LocalAdMediationService::loop() {
       continue;
     }
     idle_.notify_all();
-    wake_.wait_for(lock, kPoll);
+    // With nothing to come the worker sleeps until a step is added (or the service ends):
+    // polling for nothing woke the process hundreds of times a second.
+    if (steps_.empty())
+      wake_.wait(lock);
+    else
+      wake_.wait_for(lock, kPoll);
   }
   idle_.notify_all();
 }

@@ -15,8 +15,11 @@ void DrawOrder::apply() { assign(gameObject(), baseOrder_); }
 int DrawOrder::assign(GameObject& root, int first, int layer) {
   if (root.destroyRequested()) return first;
   if (layer >= 0) root.setLayer(layer);
-  for (Renderer* r : root.GetComponents<Renderer>()) r->setSortingOrder(first++);
-  for (GameObject* child : root.children()) {
+  // Twice a frame over the whole interface: no lists are made.
+  root.ForEachComponent<Renderer>([&first](Renderer& r) { r.setSortingOrder(first++); });
+  for (std::size_t i = 0, n = root.childCount(); i < n; ++i) {
+    GameObject* child = root.child(i);
+    if (child->destroyRequested()) continue;
     // A nested numbering of its own stays as it is set.
     if (child->GetComponent<DrawOrder>()) {
       if (layer >= 0) child->setLayer(layer);

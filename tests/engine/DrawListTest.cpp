@@ -17,7 +17,9 @@ struct Frame {
   Color tint = Color::white();
   bool swap = false;  // the first two squares drawn the other way round
   std::string text = "score 0";
-  bool clip = false;  // the third square clipped to the left half
+  bool clip = false;        // the third square clipped to the left half
+  bool extra = false;       // a fourth square first, at (150, 70): the later calls move along
+  bool dropSecond = false;  // the second square left out: the later calls move back
   int width = 200;
 };
 
@@ -39,8 +41,14 @@ void record(DrawList& list, const Frame& f) {
     d.tint = i == 0 ? f.tint : Color::white();
     list.drawSprite(d);
   };
+  if (f.extra) {
+    SpriteDraw d;
+    d.sprite = square().get();
+    d.corners = {Vec2{150, 70}, Vec2{160, 70}, Vec2{160, 80}, Vec2{150, 80}};
+    list.drawSprite(d);
+  }
   draw(f.swap ? 1 : 0);
-  draw(f.swap ? 0 : 1);
+  if (!f.dropSecond) draw(f.swap ? 0 : 1);
   if (f.clip) {
     const Rect left{0, 0, 100, 100};
     list.setClip(&left);
@@ -82,6 +90,18 @@ TEST(DrawList, ChangesAreWhereCallsDiffer) {
       {"two squares change places in the order", [](Frame& f) { f.swap = true; }, {}, {third, text}},
       {"the text", [](Frame& f) { f.text = "score 10"; }, {text}, {first, second, third}},
       {"a clip", [](Frame& f) { f.clip = true; }, {third}, {first, second, text}},
+      {"a call more, before the others",
+       [](Frame& f) { f.extra = true; },
+       {{150, 70, 10, 10}},
+       {first, second, third, text}},
+      {"a call fewer", [](Frame& f) { f.dropSecond = true; }, {second}, {first, third, text}},
+      {"a call more and one moved",
+       [](Frame& f) {
+         f.extra = true;
+         f.x[2] = 120;
+       },
+       {{150, 70, 10, 10}, third, {120, 20, 10, 10}},
+       {first, second, text}},
   };
   for (const Case& c : cases) {
     DrawList shown, now;

@@ -264,6 +264,72 @@ TEST_F(SdlRenderBackendFixture, AScreenLeftStillLetsGoOfTextAndCopiesItNoLongerS
   EXPECT_EQ(b.textTextureCount(), 1u);
 }
 
+// A partial frame leaves out its clear where the first picture drawn hides it all. Over
+// backdrops that hide it and backdrops that do not, a small picture moving about is drawn in
+// part and whole, and the two agree to the pixel.
+TEST(SdlRenderBackendPartial, AClearLeftOutUnderAnOpaqueBackdropLooksAsIfMade) {
+  const auto withHole = [] {
+    auto img = std::make_shared<Image>(*solid(100, 100, 200, 100, 50));
+    for (int y = 40; y < 60; ++y)
+      for (int x = 55; x < 75; ++x) img->pixel(x, y)[3] = 0;
+    return std::shared_ptr<const Image>(img);
+  };
+  struct Case {
+    const char* name;
+    std::shared_ptr<const Sprite> backdrop;  // none: the clear alone
+    Vec3 at;
+    Color tint;
+    Rect viewport;
+  };
+  const Rect all{0, 0, 1, 1};
+  const Color white = Color::white();
+  const std::vector<Case> cases{
+      {"nothing over the clear", nullptr, {}, white, all},
+      {"opaque over all of it", Sprite::whole(solid(100, 100, 200, 100, 50), 100), {}, white, all},
+      {"opaque over the left half", Sprite::whole(solid(50, 100, 200, 100, 50), 100), {-0.25f, 0, 0}, white, all},
+      {"opaque but drawn see-through", Sprite::whole(solid(100, 100, 200, 100, 50), 100), {}, {1, 1, 1, 0.5f}, all},
+      {"with a clear hole", Sprite::whole(withHole(), 100), {}, white, all},
+      {"stretched to all of it", Sprite::whole(solid(50, 50, 200, 100, 50), 50), {}, white, all},
+      {"one colour over all of it", Sprite::whole(solid(1, 1, 200, 100, 50), 1), {}, white, all},
+      {"a camera over the left half", Sprite::whole(solid(100, 100, 200, 100, 50), 100), {}, white, {0, 0, 0.5f, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    world.input().screenWidth = world.input().screenHeight = 100;
+    GameObject& eye = world.CreateObject("Main Camera");
+    eye.transform().setLocalPosition({0, 0, 10});
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.setOrthographicSize(0.5f);
+    camera.setBackgroundColor(Color::fromRgba8(10, 20, 30));
+    camera.setRect(c.viewport);
+    if (c.backdrop) {
+      GameObject& b = world.CreateObject("backdrop");
+      b.transform().setLocalPosition(c.at);
+      b.AddComponent<SpriteRenderer>(c.backdrop).setColor(c.tint);
+    }
+    GameObject& mover = world.CreateObject("mover");
+    mover.AddComponent<SpriteRenderer>(Sprite::whole(solid(8, 8, 0, 255, 0), 100));
+    auto partial = SdlDisplay::offscreen(100, 100);
+    auto whole = SdlDisplay::offscreen(100, 100);
+    ASSERT_TRUE(partial && whole);
+    whole->setPartialFrames(false);
+    Image a, b;
+    for (int i = 0; i < 6; ++i) {
+      // Across the middle, in and out of the half-sized backdrops and viewports.
+      mover.transform().setLocalPosition({-0.12f + 0.05f * static_cast<float>(i), 0.1f, 0});
+      whole->invalidate();
+      whole->draw(world);
+      partial->draw(world);
+      ASSERT_TRUE(partial->readPixels(a));
+      ASSERT_TRUE(whole->readPixels(b));
+      const test::ImageDifference d = test::ImageCompare::compare(b, a, 0);
+      ASSERT_EQ(d.differing, 0u) << "frame " << i;
+    }
+    EXPECT_GE(partial->partialFrames(), 5);
+  }
+}
+
 TEST_F(SdlRenderBackendFixture, TilesLaidEdgeToEdgeLeaveNoGapRow) {
   // Two tiles of a scrolling backdrop, each a hair under half the frame tall (as float
   // arithmetic leaves them), one right above the other, in frames as they scroll.

@@ -133,7 +133,7 @@ void SdlRenderBackend::beginFrame(int width, int height) {
   ++frame_;
   stillFrames_ = 0;
   partial_ = false;
-  blackPending_ = false;
+  blackPending_ = clearPending_ = false;
   areas_.clear();
   viewport_ = clip_ = {0, 0, width, height};
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -155,6 +155,35 @@ void SdlRenderBackend::beginPartialFrame(int width, int height, std::span<const 
   viewport_ = clip_ = target;
   // The black the frame starts from, unless a camera clears over all of it first.
   blackPending_ = true;
+  clearPending_ = false;
+}
+
+void SdlRenderBackend::fillPending() {
+  fillBlack();
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
+  // Only what the clip lets through: the software renderer fills what it is given.
+  inAreas(viewport_, [&] {
+    const PixelRect part = viewport_.intersect({sdlClip_.x, sdlClip_.y, sdlClip_.w, sdlClip_.h});
+    const SDL_Rect fill{part.x, part.y, part.width, part.height};
+    SDL_RenderFillRect(renderer_, &fill);
+  });
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderBackend::beforeDrawing(const SDL_Rect* opaqueOver) {
+  if (!blackPending_ && !clearPending_) return;
+  if (opaqueOver && partial_) {
+    const PixelRect covered = clip_.intersect({opaqueOver->x, opaqueOver->y, opaqueOver->w, opaqueOver->h});
+    if (!covered.empty() &&
+        std::all_of(areas_.begin(), areas_.end(), [&](const PixelRect& a) { return covered.intersect(a) == a; })) {
+      blackPending_ = clearPending_ = false;
+      return;
+    }
+  }
+  fillPending();
 }
 
 void SdlRenderBackend::fillBlack() {
@@ -175,19 +204,13 @@ void SdlRenderBackend::beginCamera(const CameraPass& pass) {
   if (blackPending_ && pass.clear &&
       std::all_of(areas_.begin(), areas_.end(), [&](const PixelRect& a) { return viewport.intersect(a) == a; }))
     blackPending_ = false;
-  fillBlack();
+  fillPending();
   viewport_ = clip_ = viewport;
   if (pass.clear) {
-    const SDL_Color c = sdlColor(pass.background);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    // Only what the clip lets through: the software renderer fills what it is given.
-    inAreas(viewport_, [&] {
-      const PixelRect part = viewport_.intersect({sdlClip_.x, sdlClip_.y, sdlClip_.w, sdlClip_.h});
-      const SDL_Rect fill{part.x, part.y, part.width, part.height};
-      SDL_RenderFillRect(renderer_, &fill);
-    });
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    clearPending_ = true;
+    clearColor_ = sdlColor(pass.background);
+    // A whole frame clears at once; a partial one when the pass first draws.
+    if (!partial_) fillPending();
   }
 }
 
@@ -405,7 +428,6 @@ SDL_Texture* SdlRenderBackend::stretchOnce(const Sprite& sprite, SDL_Texture* te
 }
 
 void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
-  fillBlack();
   if (!d.sprite || !d.sprite->valid()) return;
   const auto& [tl, tr, br, bl] = d.corners;
   PixelRect bounds;
@@ -455,6 +477,7 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
       const SDL_Color c = *entry->solid;
       const auto mul = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); };
       const SDL_Color fill{mul(c.r, tint.r), mul(c.g, tint.g), mul(c.b, tint.b), mul(c.a, tint.a)};
+      beforeDrawing(fill.a == 255 ? &at : nullptr);
       SDL_SetRenderDrawBlendMode(renderer_, fill.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
       inAreas(bounds, [&] { SDL_RenderFillRect(renderer_, &at); });
@@ -466,6 +489,7 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
       SDL_Texture* copy = stretched(s, texture, w, h);
       if (!copy && reaches(bounds)) copy = stretchOnce(s, texture, w, h);
       if (copy) {
+        beforeDrawing(blend ? nullptr : &at);
         copyMode(copy, blend, tint);
         const SDL_Rect from{0, 0, w, h};
         inAreas(bounds, [&] { SDL_RenderCopy(renderer_, copy, &from, &at); });
@@ -473,6 +497,8 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
       }
       if (!reaches(bounds)) return;
     }
+    // Unstretched, the picture's pixels land on exactly `at`.
+    beforeDrawing(!blend && flip == 0 && software_ && !stretching ? &at : nullptr);
     copyMode(texture, blend, tint);
     if (flip == 0 && software_)
       inAreas(bounds, [&] { SDL_RenderCopy(renderer_, texture, &src, &at); });
@@ -484,6 +510,7 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
       });
     return;
   }
+  beforeDrawing(nullptr);
   if (drawTurnedLarge(d, texture, bounds)) return;
   const auto v = quadOf(s, {{{tl.x, tl.y}, {tr.x, tr.y}, {br.x, br.y}, {bl.x, bl.y}}}, tint);
   copyMode(texture, blend);
@@ -539,7 +566,7 @@ bool SdlRenderBackend::drawTurnedLarge(const SpriteDraw& d, SDL_Texture* texture
 }
 
 void SdlRenderBackend::drawLine(const LineDraw& d) {
-  fillBlack();
+  fillPending();
   mesh_.clear();
   indices_.clear();
   LineMesh::build(d, 1.0f, mesh_, indices_);
@@ -608,7 +635,7 @@ const SdlRenderBackend::TextTexture* SdlRenderBackend::textTexture(const TextDra
 }
 
 void SdlRenderBackend::drawText(const TextDraw& d) {
-  fillBlack();
+  fillPending();
   if (d.text.empty() || d.color.a <= 0.0f) return;
   const int pixelSize = SdlFontCache::pixelSizeFor(d.pixelSize);
   const TextTexture* t = textTexture(d, pixelSize);
@@ -663,7 +690,7 @@ void SdlRenderBackend::drawUnderline(const TextDraw& d, int pixelSize, float wid
 }
 
 void SdlRenderBackend::endFrame() {
-  fillBlack();
+  fillPending();
   SDL_RenderSetClipRect(renderer_, nullptr);
   sdlClipped_ = false;
   partial_ = false;

@@ -113,6 +113,13 @@ class SdlRenderBackend : public RenderBackend {
   bool reaches(const PixelRect& bounds) const;
   void clipTo(const PixelRect& r);
   void fillBlack();
+  // A partial frame's fills (its black, the camera pass's clear) wait for the pass's first
+  // drawing: when that is an opaque picture over every area, they would be painted over
+  // unseen and are left out (the fill of many short rows costs as much as the picture).
+  void fillPending();
+  // Before a drawing: the pending fills, unless `opaqueOver` (what the drawing covers with
+  // opaque pixels, if anything) hides them all.
+  void beforeDrawing(const SDL_Rect* opaqueOver);
   const TextTexture* textTexture(const TextDraw& draw, int pixelSize);
   void drawUnderline(const TextDraw& draw, int pixelSize, float width, const PixelRect& bounds);
   void sweep();
@@ -125,6 +132,8 @@ class SdlRenderBackend : public RenderBackend {
   PixelRect clip_;      // within it
   bool partial_ = false;
   bool blackPending_ = false;  // a partial frame's areas still to be cleared to black
+  bool clearPending_ = false;  // and still to be cleared to the camera pass's colour
+  SDL_Color clearColor_{0, 0, 0, 255};
   std::vector<PixelRect> areas_;
   SDL_Rect sdlClip_{0, 0, 0, 0};  // what SDL clips to now
   bool sdlClipped_ = false;
