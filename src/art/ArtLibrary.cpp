@@ -288,21 +288,9 @@ std::vector<Job> jobs() {
     effect(
         frameKey(kBonusWordsPath, f), E::kWordPixelsPerUnit, [f] { return E::bonusWord(f); },
         [f] { return E::bonusWordSize(f); });
-  out.push_back({kEffects,
-                 [] {
-                   std::vector<Item> items;
-                   for (int f = 0; f < E::kStarFrames; ++f)
-                     items.push_back(item(frameKey(kStarsPath, f), E::star(f), kEffects, E::kStarPixelsPerUnit,
-                                          {0.5f, 0.5f}, false));
-                   return items;
-                 },
-                 [] {
-                   std::vector<Item> items;
-                   for (int f = 0; f < E::kStarFrames; ++f)
-                     items.push_back(sized(frameKey(kStarsPath, f), E::kStarSize, E::kStarSize, kEffects,
-                                           E::kStarPixelsPerUnit, {0.5f, 0.5f}, false));
-                   return items;
-                 }});
+  for (int f = 0; f < E::kStarFrames; ++f)
+    effect(
+        frameKey(kStarsPath, f), E::kStarPixelsPerUnit, [f] { return E::star(f); }, fixed(E::kStarSize, E::kStarSize));
   // What the play screen shows from its start goes with the interface: the large effects
   // become a texture only when one first plays.
   add(kInterface, [] {
@@ -584,6 +572,13 @@ struct ArtLibrary::FirstScreen::Impl {
   Painted painted;
   std::thread painter;
   bool finished = false;
+
+  // Paints `now` on a thread of its own, with `aside` set. The player waits for these: every
+  // core paints but the one that starts SDL meanwhile.
+  void start(unsigned asked) {
+    threads = asked ? asked : std::clamp(std::thread::hardware_concurrency(), 2u, 16u) - 1;
+    painter = std::thread([this] { painted = paintGroups(now, threads, aside); });
+  }
 };
 
 ArtLibrary::FirstScreen::FirstScreen() : impl_(std::make_unique<Impl>()) {}
@@ -628,12 +623,10 @@ std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startFirstScreen(ZibboSet s
   impl.now[static_cast<std::size_t>(playGroup(set))] = true;
   // Every screen holds a message panel, whose template takes its pictures.
   impl.now[static_cast<std::size_t>(Group::Prompts)] = true;
-  // The player waits for these: every core paints but the one that starts SDL meanwhile.
-  impl.threads = threads ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, 16u) - 1;
   impl.aside[kEffects] = impl.aside[kPrompts] = true;
   impl.aside[static_cast<std::size_t>(backgroundAtlas(set == ZibboSet::Classic ? ZibboSet::New : ZibboSet::Classic))] =
       true;
-  impl.painter = std::thread([&impl] { impl.painted = paintGroups(impl.now, impl.threads, impl.aside); });
+  impl.start(threads);
   return first;
 }
 
@@ -643,12 +636,11 @@ std::unique_ptr<ArtLibrary::FirstScreen> ArtLibrary::startMenusFirstScreen(unsig
   impl.now[static_cast<std::size_t>(Group::Common)] = true;
   impl.now[static_cast<std::size_t>(Group::Menu)] = true;
   impl.now[static_cast<std::size_t>(Group::Prompts)] = true;
-  impl.threads = threads ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, 16u) - 1;
   // The menus show no effect, no ceiling and no message panel's picture: their pixels wait, as
   // on the play screen, for the first one drawn (a ceiling or a panel's pictures is painted
   // again in about 10 ms).
   impl.aside[kEffects] = impl.aside[kCeiling] = impl.aside[kPrompts] = true;
-  impl.painter = std::thread([&impl] { impl.painted = paintGroups(impl.now, impl.threads, impl.aside); });
+  impl.start(threads);
   return first;
 }
 

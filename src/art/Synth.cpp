@@ -150,6 +150,44 @@ class EnvelopeRamp {
   float releaseFrom_ = 0, releaseStep_ = 0;
 };
 
+// An echo, sample by sample, keeping only the last `delay` samples of dry plus echo:
+// w[i] = feedback × (x + w)[i - d]. Runs over a whole buffer or a loop made in blocks alike.
+class EchoRun {
+ public:
+  EchoRun(std::size_t delay, float feedback, float mix) : history_(delay, 0.0f), feedback_(feedback), mix_(mix) {}
+  void run(float* s, std::size_t n) {
+    const std::size_t d = history_.size();
+    for (std::size_t i = 0; i < n; ++i, h_ = h_ + 1 == d ? 0 : h_ + 1) {
+      const float wet = feedback_ * history_[h_];
+      history_[h_] = s[i] + wet;
+      s[i] += wet * mix_;
+    }
+  }
+  const std::vector<float>& history() const { return history_; }
+
+ private:
+  std::vector<float> history_;
+  std::size_t h_ = 0;
+  float feedback_, mix_;
+};
+
+// Round a loop of `n` samples the echo's tail comes back at the start, each repeat `feedback`
+// quieter: the first repeat, slot by slot of the delay. `history` holds the tail, slot
+// (n - d + i) mod d for i.
+std::vector<float> tailComingRound(const std::vector<float>& history, std::size_t n, float feedback) {
+  const std::size_t d = history.size();
+  const std::size_t shift = (n - d) % d;
+  std::vector<float> back(d);
+  for (std::size_t i = 0; i < d; ++i) back[i] = feedback * history[(shift + i) % d];
+  return back;
+}
+
+// A rational curve close to tanh, cheap enough for whole music loops.
+float softCurve(float x) {
+  x = std::clamp(x, -3.0f, 3.0f);
+  return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
+}
+
 }  // namespace
 
 Synth::Synth(float seconds, int channels, bool loop) : channels_(channels), loop_(loop) {
@@ -250,19 +288,11 @@ void Synth::echo(float delaySeconds, float feedback, float mix) {
   const std::size_t n = samples_.size();
   const auto d = static_cast<std::size_t>(std::lround(delaySeconds * kRate)) * static_cast<std::size_t>(channels_);
   if (d == 0 || d >= n) return;
-  // In place, keeping only the last `d` samples of dry plus echo: w[i] = feedback × (x + w)[i - d].
-  std::vector<float> history(d, 0.0f);
-  for (std::size_t i = 0, h = 0; i < n; ++i, h = h + 1 == d ? 0 : h + 1) {
-    const float wet = feedback * history[h];
-    history[h] = samples_[i] + wet;
-    samples_[i] += wet * mix;
-  }
+  EchoRun run(d, feedback, mix);
+  run.run(samples_.data(), n);
   if (!loop_) return;
-  // Round a loop the tail comes back at the start, each repeat `feedback` quieter: add it until
-  // it is too quiet to matter. `history` now holds the tail, slot (n - d + i) mod d for i.
-  const std::size_t shift = (n - d) % d;
-  std::vector<float> back(d);
-  for (std::size_t i = 0; i < d; ++i) back[i] = feedback * history[(shift + i) % d];
+  // Round a loop the tail comes back at the start: added until it is too quiet to matter.
+  std::vector<float> back = tailComingRound(run.history(), n, feedback);
   std::size_t i = 0;
   for (float level = feedback; level > 1e-3f && i < n; level *= feedback)
     for (std::size_t k = 0; k < d && i < n; ++k, ++i) {
@@ -293,12 +323,7 @@ void Synth::mix(const Synth& other, float atSeconds, float gain) {
 }
 
 void Synth::softClip(float drive) {
-  // A rational curve close to tanh, cheap enough for whole music loops.
-  const auto curve = [](float x) {
-    x = std::clamp(x, -3.0f, 3.0f);
-    return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
-  };
-  for (float& s : samples_) s = curve(s * drive);
+  for (float& s : samples_) s = softCurve(s * drive);
 }
 
 void Synth::normalize(float peak) {
@@ -345,34 +370,6 @@ AudioClip Synth::takeClip(std::string name) {
   return AudioClip(std::move(name), std::move(pcm), channels_);
 }
 
-}  // namespace zibbo
-
-namespace zibbo {
-
-namespace {
-
-// The echo of Synth::echo, sample by sample through a loop made in blocks.
-class EchoRun {
- public:
-  EchoRun(std::size_t delay, float feedback, float mix) : history_(delay, 0.0f), feedback_(feedback), mix_(mix) {}
-  void run(float* s, std::size_t n) {
-    const std::size_t d = history_.size();
-    for (std::size_t i = 0; i < n; ++i, h_ = h_ + 1 == d ? 0 : h_ + 1) {
-      const float wet = feedback_ * history_[h_];
-      history_[h_] = s[i] + wet;
-      s[i] += wet * mix_;
-    }
-  }
-  const std::vector<float>& history() const { return history_; }
-
- private:
-  std::vector<float> history_;
-  std::size_t h_ = 0;
-  float feedback_, mix_;
-};
-
-}  // namespace
-
 AudioClip Synth::makeLoop(std::string name, float seconds, int channels, const std::function<void(Synth&)>& play,
                           const LoopFinish& f, std::size_t blockFrames) {
   if (!(seconds > 0) || (channels != 1 && channels != 2) || blockFrames == 0) throw std::logic_error("Synth:create");
@@ -387,11 +384,7 @@ AudioClip Synth::makeLoop(std::string name, float seconds, int channels, const s
   for (float level = f.echoFeedback; echoes && level > 1e-3f; level *= f.echoFeedback) ++rounds;
   const std::size_t head = echoes ? std::min(n, rounds * d) : 0;
   std::vector<float> start(head);
-  const auto curve = [&](float x) {
-    if (f.drive == 0) return x;
-    x = std::clamp(x * f.drive, -3.0f, 3.0f);
-    return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
-  };
+  const auto curve = [&](float x) { return f.drive == 0 ? x : softCurve(x * f.drive); };
   // Calls `each(block, at)` for the loop's blocks in order, made and echoed.
   const auto blocks = [&](auto&& each) {
     EchoRun echo(echoes ? d : 1, f.echoFeedback, f.echoMix);
@@ -414,10 +407,7 @@ AudioClip Synth::makeLoop(std::string name, float seconds, int channels, const s
   });
   if (echoes) {
     // As Synth::echo adds the tail round the start, each round `feedback` quieter.
-    const std::vector<float>& history = echo.history();
-    const std::size_t shift = (n - d) % d;
-    std::vector<float> back(d);
-    for (std::size_t i = 0; i < d; ++i) back[i] = f.echoFeedback * history[(shift + i) % d];
+    std::vector<float> back = tailComingRound(echo.history(), n, f.echoFeedback);
     for (std::size_t i = 0; i < head; ++i) {
       start[i] += back[i % d] * f.echoMix;
       back[i % d] *= f.echoFeedback;

@@ -371,14 +371,22 @@ bool SdlRenderBackend::stretchInto(SDL_Texture* target, const Sprite& sprite, SD
   return copied;
 }
 
+SDL_Point SdlRenderBackend::drawnSize(const SpriteDraw& d) {
+  const auto& [tl, tr, br, bl] = d.corners;
+  return {static_cast<int>(std::lround(std::fabs(tr.x - tl.x))), static_cast<int>(std::lround(std::fabs(bl.y - tl.y)))};
+}
+
+void SdlRenderBackend::markUsed(Stretched& entry, bool fresh) {
+  if (entry.lastUsed == frame_) return;
+  entry.usedBefore = fresh ? 0 : entry.lastUsed;
+  entry.lastUsed = frame_;
+}
+
 SDL_Texture* SdlRenderBackend::stretched(const Sprite& sprite, SDL_Texture* texture, int width, int height) {
   const StretchKey key{sprite.image().get(), sprite.x(), sprite.y(), sprite.width(), sprite.height(), width, height};
   auto [it, fresh] = stretched_.try_emplace(key);
   Stretched& entry = it->second;
-  if (entry.lastUsed != frame_) {
-    entry.usedBefore = fresh ? 0 : entry.lastUsed;
-    entry.lastUsed = frame_;
-  }
+  markUsed(entry, fresh);
   // A size not drawn in the frame before may be a scale animation passing through.
   if (entry.texture || entry.usedBefore == 0 || entry.usedBefore + 1 < frame_ || width * height > kMaxStretchedArea)
     return entry.texture;
@@ -442,15 +450,10 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
   if (partial_ && !reaches(bounds)) {
     // Still on the screen, though: a copy kept for it stays.
     if (software_ && d.sprite->image()) {
-      const auto& [tl, tr, br, bl] = d.corners;
-      const int w = static_cast<int>(std::lround(std::fabs(tr.x - tl.x)));
-      const int h = static_cast<int>(std::lround(std::fabs(bl.y - tl.y)));
       const Sprite& s = *d.sprite;
-      const auto it = stretched_.find({s.image().get(), s.x(), s.y(), s.width(), s.height(), w, h});
-      if (it != stretched_.end() && it->second.lastUsed != frame_) {
-        it->second.usedBefore = it->second.lastUsed;
-        it->second.lastUsed = frame_;
-      }
+      const SDL_Point size = drawnSize(d);
+      const auto it = stretched_.find({s.image().get(), s.x(), s.y(), s.width(), s.height(), size.x, size.y});
+      if (it != stretched_.end()) markUsed(it->second, false);
     }
     return;
   }
@@ -467,10 +470,9 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
     const SDL_Rect src{s.x(), s.y(), s.width(), s.height()};
     const SDL_FRect dst{std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
     const int flip = (tr.x < tl.x ? SDL_FLIP_HORIZONTAL : 0) | (bl.y < tl.y ? SDL_FLIP_VERTICAL : 0);
-    // Whole pixels, rounded rather than cut: a size a hair under a whole number (a tile exactly
-    // a screen tall) keeps its last row, so pictures laid edge to edge leave no gap between them.
-    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(std::lround(dst.w)),
-                      static_cast<int>(std::lround(dst.h))};
+    // Whole pixels, rounded: pictures laid edge to edge leave no gap between them.
+    const SDL_Point size = drawnSize(d);
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), size.x, size.y};
     const int w = at.w, h = at.h;
     if (software_ && entry->solid) {
       // A plain colour over a large area: the renderer's fill is many times cheaper than a blit.

@@ -94,6 +94,11 @@ class SdlRenderBackend : public RenderBackend {
   const ImageTexture* imageTexture(const std::shared_ptr<const Image>& image);
   // Whether the sprite's own rectangle is opaque, though its atlas may not be.
   bool opaqueRect(const Sprite& sprite, const ImageTexture& texture);
+  // An upright draw's size in whole pixels, rounded rather than cut: a size a hair under a
+  // whole number (a tile exactly a screen tall) keeps its last row.
+  static SDL_Point drawnSize(const SpriteDraw& draw);
+  // A kept copy drawn (or still on the screen) in this frame; `fresh` when just made.
+  void markUsed(Stretched& entry, bool fresh);
   // A kept copy at that size, once the size has held for two frames; else none.
   SDL_Texture* stretched(const Sprite& sprite, SDL_Texture* texture, int width, int height);
   // The scratch, at least that large; none when it cannot be made.
