@@ -57,9 +57,7 @@ class GameObject : public Referable {
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-      if (!isGone(*c))
-        if (auto* t = ClassCast::to<T>(c.get())) out.push_back(t);
+    ForEachComponent<T>([&out](T& t) { out.push_back(&t); });
     return out;
   }
   // Calls `fn` with each component of class T, in order, with no list made.
