@@ -7,6 +7,8 @@
 
 #include "art/SoundLibrary.h"
 #include "core/Log.h"
+#include "core/Services.h"
+#include "engine/AudioBackend.h"
 #include "engine/AudioClipRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -25,6 +27,15 @@ SoundMaker& SoundMaker::start(World& world, AudioClipRegistry& registry) {
       maker.onRequest_.push_back(std::move(promised));
     else
       maker.toMake_.push_back(c.name);
+  }
+  // Without a sound device nothing is heard: the clips stay promised, silent, and are never
+  // made (a few megabytes and a core's work for nothing).
+  const AudioBackend* backend = Services::find<AudioBackend>();
+  if (backend && !backend->audible()) {
+    log::info("sound: no sound device, so the sounds are not made");
+    maker.toMake_.clear();
+    maker.onRequest_.clear();
+    return maker;
   }
   maker.asked_ = maker.toMake_.size();
   maker.worker_ = std::jthread([&maker](std::stop_token stop) { maker.work(stop); });

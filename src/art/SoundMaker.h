@@ -3,7 +3,8 @@
 // the registry at once and filled, on the main thread, as it is made. The effects are made
 // straight away; a music track only once something plays it, after the first frame, so that
 // the one not listened to is never held. A sound asked for before it is made is skipped; a
-// loop starts when it is made.
+// loop starts when it is made. With a sound backend that is not heard (no sound device), the
+// clips are promised and never made.
 #include <condition_variable>
 #include <memory>
 #include <mutex>

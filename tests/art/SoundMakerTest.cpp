@@ -14,10 +14,24 @@
 namespace zibbo {
 namespace {
 
+// Heard, as far as the sound maker can tell: a machine with a sound device.
+class HeardBackend : public SilentAudioBackend {
+ public:
+  bool audible() const override { return true; }
+};
+
+void runFrames(World& world, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    world.step(1.0f / 60.0f);
+    world.endOfFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 // Made on the worker, filled frame by frame into the clips promised at the start: every
 // effect at once, a music track once something plays it.
 TEST(SoundMaker, FillsThePromisedClipsWhileTheGameRuns) {
-  SilentAudioBackend backend;
+  HeardBackend backend;
   ScopedService<AudioBackend> service{&backend};
   AudioClipRegistry registry;
   World world;
@@ -59,6 +73,24 @@ TEST(SoundMaker, FillsThePromisedClipsWhileTheGameRuns) {
   EXPECT_EQ(registry.find("music01"), music);
   EXPECT_EQ(music->samples(), SoundLibrary::make("music01").samples());
   EXPECT_TRUE(registry.find("music02")->isPending()) << "a track nobody played was made";
+}
+
+// No sound device: every clip is promised, so that lookups and plays behave, and none is made,
+// even when something plays it.
+TEST(SoundMaker, MakesNothingWhenNothingIsHeard) {
+  SilentAudioBackend backend;
+  ScopedService<AudioBackend> service{&backend};
+  AudioClipRegistry registry;
+  World world;
+  SoundMaker& maker = SoundMaker::start(world, registry);
+  ASSERT_EQ(registry.size(), SoundLibrary::clips().size());
+  auto& track = world.CreateObject("music").AddComponent<AudioSource>();
+  track.setClip(registry.find("music01"));
+  track.setLoop(true);
+  track.Play();
+  runFrames(world, 30);
+  EXPECT_TRUE(maker.idle());
+  for (const auto& name : registry.names()) EXPECT_TRUE(registry.find(name)->isPending()) << name;
 }
 
 TEST(SoundMaker, AWorldThatEndsWhileSoundsAreMadeStopsTheWorker) {
