@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <tuple>
 
 namespace zibbo {
 
@@ -33,15 +34,93 @@ int Atlas::reserve(int width, int height, float pixelsPerUnit, Vec2 pivot, std::
   return static_cast<int>(entries_.size()) - 1;
 }
 
+std::optional<Atlas::Packing> Atlas::packInto(int width, const std::vector<std::size_t>& order) const {
+  // Each in turn as low as it goes and then as far left: the skyline is the top edge of what is
+  // placed so far, as runs of equal height left to right.
+  struct Run {
+    int x, y, width;
+  };
+  Packing out{0, 0, std::vector<std::pair<int, int>>(entries_.size())};
+  std::vector<Run> sky{{0, 0, width}};
+  for (std::size_t index : order) {
+    const int w = entries_[index].width + 2 * padding_, h = entries_[index].height + 2 * padding_;
+    if (w > width) return std::nullopt;
+    std::size_t best = sky.size();
+    int bestY = 0;
+    for (std::size_t i = 0; i < sky.size() && sky[i].x + w <= width; ++i) {
+      int y = 0;
+      for (std::size_t j = i; j < sky.size() && sky[j].x < sky[i].x + w; ++j) y = std::max(y, sky[j].y);
+      if (best == sky.size() || y < bestY) {
+        best = i;
+        bestY = y;
+      }
+    }
+    const int x = sky[best].x;
+    if (bestY + h > maxHeight_) return std::nullopt;
+    out.places[index] = {x + padding_, bestY + padding_};
+    out.width = std::max(out.width, x + w);
+    out.height = std::max(out.height, bestY + h);
+    // The runs under [x, x + w) give way to one at the new top.
+    std::vector<Run> next(sky.begin(), sky.begin() + static_cast<std::ptrdiff_t>(best));
+    next.push_back({x, bestY + h, w});
+    for (std::size_t j = best; j < sky.size(); ++j) {
+      const int end = sky[j].x + sky[j].width;
+      if (end <= x + w) continue;
+      const int from = std::max(sky[j].x, x + w);
+      next.push_back({from, sky[j].y, end - from});
+    }
+    sky.clear();
+    for (const Run& r : next)
+      if (!sky.empty() && sky.back().y == r.y)
+        sky.back().width += r.width;
+      else
+        sky.push_back(r);
+  }
+  return out;
+}
+
 void Atlas::allocate(bool pixels) {
   if (allocated_) throw std::logic_error("Atlas:allocate");
   allocated_ = true;
   keepsPixels_ = pixels;
-  const int height = std::max(1, cursorY_ + rowHeight_);
+  int width = width_;
+  int height = std::max(1, cursorY_ + rowHeight_);
+  // The rows as reserved leave gaps; a tighter packing, when there is one, is a smaller texture.
+  // Tried at the widths that k of the widest pictures side by side take; the same sizes in the
+  // same order always give the same places.
+  std::vector<int> widths;
+  for (const Entry& e : entries_) widths.push_back(e.width + 2 * padding_);
+  std::sort(widths.rbegin(), widths.rend());
+  std::vector<int> tries{width_};
+  for (int k = 0, sum = 0; k < static_cast<int>(widths.size()) && sum + widths[k] < width_; ++k)
+    tries.push_back(sum += widths[k]);
+  // Tallest first, or widest first (a long bar below the rest).
+  std::vector<std::size_t> tallest(entries_.size());
+  for (std::size_t i = 0; i < tallest.size(); ++i) tallest[i] = i;
+  std::vector<std::size_t> widest = tallest;
+  const auto by = [this](int Entry::*first, int Entry::*second) {
+    return [this, first, second](std::size_t a, std::size_t b) {
+      const Entry &ea = entries_[a], &eb = entries_[b];
+      return ea.*first != eb.*first ? ea.*first > eb.*first : ea.*second > eb.*second;
+    };
+  };
+  std::stable_sort(tallest.begin(), tallest.end(), by(&Entry::height, &Entry::width));
+  std::stable_sort(widest.begin(), widest.end(), by(&Entry::width, &Entry::height));
+  std::optional<Packing> best;
+  for (const auto* order : {&tallest, &widest})
+    for (int w : tries)
+      if (auto p = packInto(w, *order);
+          p && (!best || static_cast<long>(p->width) * p->height < static_cast<long>(best->width) * best->height))
+        best = std::move(p);
+  if (best && static_cast<long>(best->width) * best->height < static_cast<long>(width) * height) {
+    width = best->width;
+    height = best->height;
+    for (std::size_t i = 0; i < entries_.size(); ++i) std::tie(entries_[i].x, entries_[i].y) = best->places[i];
+  }
   if (pixels) {
-    pixels_ = Image(width_, height);
+    pixels_ = Image(width, height);
   } else {
-    pixels_.width = width_;
+    pixels_.width = width;
     pixels_.height = height;
   }
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Packs painted canvases into one picture (one texture for the renderer) and hands back a
-// sprite for each. Places are reserved first, in order; the picture is made just as tall as
-// they need; the canvases may then be written from several threads at once, each into its
-// own place.
+// sprite for each. Places are reserved first, in order, in rows within the width; the picture
+// is then packed as tightly as it goes (never larger than those rows) and made just as large as
+// it needs; the canvases may then be written from several threads at once, each into its own
+// place.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art/Canvas.h"
@@ -44,6 +47,13 @@ class Atlas {
     bool opaque = false;
     std::shared_ptr<const Sprite> sprite;
   };
+  struct Packing {
+    int width, height;
+    std::vector<std::pair<int, int>> places;  // each entry's top-left, inside its padding
+  };
+  // Every entry packed into that width in that order, within the height allowed; none when
+  // they do not fit.
+  std::optional<Packing> packInto(int width, const std::vector<std::size_t>& order) const;
   bool opaqueAt(const Entry& e) const;
   static bool opaque(const Image& picture);
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "art/Atlas.h"
 #include "art/Canvas.h"
@@ -187,6 +190,78 @@ TEST(Atlas, PlacesRectanglesApartAndRefusesOverflow) {
   EXPECT_EQ(atlas.image()->height, 44) << "as tall as its rows, no taller";
   EXPECT_EQ(sa->image()->pixel(sa->x() + 5, sa->y() + 5)[0], 255);
   EXPECT_EQ(sc->image()->pixel(sc->x() + 5, sc->y() + 5)[3], 0);
+}
+
+// Whatever the sizes, the packed places keep each picture whole, apart from the others by the
+// padding, inside a picture no larger than the rows as reserved; the same sizes in the same
+// order always get the same places.
+TEST(Atlas, PacksTighterThanItsRowsWithoutOverlap) {
+  struct Case {
+    const char* what;
+    int width, height;
+    std::vector<std::pair<int, int>> sizes;
+    long mostArea;  // of the packed picture
+  };
+  const Case cases[] = {
+      {"one tall beside small ones", 300, 400, {{100, 300}, {60, 60}, {60, 60}, {60, 60}, {60, 60}}, (102L + 62) * 302},
+      {"a long bar and a block", 640, 480, {{620, 62}, {620, 62}, {186, 285}}, 622L * (64 * 2 + 287)},
+      {"a grid of equal cells stays a grid",
+       456,
+       228,
+       {{112, 112}, {112, 112}, {112, 112}, {112, 112}, {112, 112}, {112, 112}, {112, 112}, {112, 112}},
+       456L * 228},
+      {"one picture", 1024, 1024, {{37, 41}}, 39L * 43},
+  };
+  for (const Case& c : cases) {
+    const auto pack = [&] {
+      auto atlas = std::make_unique<Atlas>(c.width, c.height, 1);
+      for (auto [w, h] : c.sizes) atlas->reserve(w, h, 100);
+      atlas->allocate();
+      for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+        Canvas fill(c.sizes[i].first, c.sizes[i].second);
+        fill.fill(RoundRect{c.sizes[i].first / 2.0f, c.sizes[i].second / 2.0f, c.sizes[i].first / 2.0f,
+                            c.sizes[i].second / 2.0f, 0},
+                  Color{1, static_cast<float>(i) / 16.0f, 0, 1});
+        atlas->write(static_cast<int>(i), fill);
+      }
+      atlas->build();
+      return atlas;
+    };
+    const auto atlas = pack();
+    const Image& image = *atlas->image();
+    EXPECT_LE(static_cast<long>(image.width) * image.height, c.mostArea) << c.what;
+    EXPECT_LE(image.width, c.width) << c.what;
+    EXPECT_LE(image.height, c.height) << c.what;
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+      const Sprite& a = *atlas->sprite(static_cast<int>(i));
+      EXPECT_EQ(a.width(), c.sizes[i].first) << c.what;
+      EXPECT_GE(a.x(), 1) << c.what;
+      EXPECT_GE(a.y(), 1) << c.what;
+      EXPECT_LE(a.x() + a.width() + 1, image.width) << c.what;
+      EXPECT_LE(a.y() + a.height() + 1, image.height) << c.what;
+      // Its own colour fills its place: no other picture was written over it.
+      EXPECT_NEAR(image.pixel(a.x() + a.width() / 2, a.y() + a.height() / 2)[1], 255.0f * i / 16.0f, 1.0f)
+          << c.what << " picture " << i;
+      for (std::size_t j = i + 1; j < c.sizes.size(); ++j) {
+        const Sprite& b = *atlas->sprite(static_cast<int>(j));
+        const bool apart = a.x() + a.width() + 2 <= b.x() || b.x() + b.width() + 2 <= a.x() ||
+                           a.y() + a.height() + 2 <= b.y() || b.y() + b.height() + 2 <= a.y();
+        EXPECT_TRUE(apart) << c.what << ": pictures " << i << " and " << j << " touch";
+      }
+    }
+    const auto again = pack();
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+      EXPECT_EQ(again->sprite(static_cast<int>(i))->x(), atlas->sprite(static_cast<int>(i))->x()) << c.what;
+      EXPECT_EQ(again->sprite(static_cast<int>(i))->y(), atlas->sprite(static_cast<int>(i))->y()) << c.what;
+    }
+  }
+  // The grid keeps its rows as reserved: the first row left to right.
+  Atlas grid(456, 228, 1);
+  for (int i = 0; i < 8; ++i) grid.reserve(112, 112, 100);
+  grid.allocate();
+  grid.build();
+  EXPECT_EQ(grid.sprite(3)->x(), 343);
+  EXPECT_EQ(grid.sprite(3)->y(), 1);
 }
 
 TEST(ParallelJobs, RunsEveryJobAndPassesOnAFailure) {
