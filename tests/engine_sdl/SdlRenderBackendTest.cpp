@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/Log.h"
 #include "engine/Camera.h"
@@ -538,6 +540,28 @@ TEST_F(SdlRenderBackendFixture, ScreenshotsRoundTripThroughPng) {
   EXPECT_FALSE(SdlImageIo::savePng((dir / "empty.png").string(), Image()));
   EXPECT_EQ(capture.lines().size(), 3u);
   EXPECT_EQ(loaded.width, 100);  // a failed load leaves the picture alone
+}
+
+// What the game writes (screenshots, the social stand-in's pictures) reads back exactly,
+// see-through pixels included; a write that cannot happen leaves no file behind.
+TEST(SdlImageIo, PicturesReadBackExactly) {
+  test::TempDir dir;
+  for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {257, 3}}) {
+    Image picture(w, h);
+    for (std::size_t i = 0; i < picture.rgba.size(); ++i) picture.rgba[i] = static_cast<std::uint8_t>(i * 37 + i / 5);
+    const std::string path = (dir / ("p" + std::to_string(w) + ".png")).string();
+    ASSERT_TRUE(SdlImageIo::savePng(path, picture)) << w << "x" << h;
+    Image loaded;
+    ASSERT_TRUE(SdlImageIo::loadPng(path, loaded)) << w << "x" << h;
+    EXPECT_EQ(loaded.width, w);
+    EXPECT_EQ(loaded.height, h);
+    EXPECT_EQ(loaded.rgba, picture.rgba) << w << "x" << h;
+  }
+  log::Capture capture;
+  const auto nowhere = dir / "no such folder" / "p.png";
+  EXPECT_FALSE(SdlImageIo::savePng(nowhere.string(), Image(2, 2)));
+  EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
+  EXPECT_EQ(capture.lines().size(), 1u);
 }
 
 }  // namespace

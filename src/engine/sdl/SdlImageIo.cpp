@@ -1,14 +1,14 @@
 #include "engine/sdl/SdlImageIo.h"
 
-#include <SDL.h>
+#include <zlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "core/Log.h"
 #include "engine/sdl/SdlImageDecoder.h"
-#include "engine/sdl/SdlImageLibrary.h"
 
 namespace zibbo {
 
@@ -28,27 +28,78 @@ bool SdlImageIo::loadPng(const std::string& path, Image& out) {
   return true;
 }
 
+namespace {
+
+void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void putChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::vector<std::uint8_t>& data) {
+  putBigEndian(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t from = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  putBigEndian(out, static_cast<std::uint32_t>(crc32(0, out.data() + from, static_cast<uInt>(out.size() - from))));
+}
+
+// 8-bit RGBA, every row unfiltered, deflated whole; empty when zlib fails.
+std::vector<std::uint8_t> encodePng(const Image& image) {
+  const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+  std::vector<std::uint8_t> raw;
+  raw.reserve((rowBytes + 1) * static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    raw.push_back(0);
+    raw.insert(raw.end(), image.pixel(0, y), image.pixel(0, y) + rowBytes);
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    return {};
+  packed.resize(packedSize);
+  std::vector<std::uint8_t> header;
+  putBigEndian(header, static_cast<std::uint32_t>(image.width));
+  putBigEndian(header, static_cast<std::uint32_t>(image.height));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, deflate, no filter choice, not interlaced
+  std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  putChunk(out, "IHDR", header);
+  putChunk(out, "IDAT", packed);
+  putChunk(out, "IEND", {});
+  return out;
+}
+
+}  // namespace
+
 bool SdlImageIo::savePng(const std::string& path, const Image& image) {
-  if (image.empty()) {
+  if (!image.hasPixels()) {
     log::error("no picture to write to " + path);
     return false;
   }
-  const SdlImageLibrary& img = SdlImageLibrary::get();
-  if (!img.loaded()) {
-    log::error("cannot write picture " + path + ": " + img.error());
+  const std::vector<std::uint8_t> bytes = encodePng(image);
+  if (bytes.empty()) {
+    log::error("cannot write picture " + path + ": it could not be compressed");
     return false;
   }
-  // SDL wants a mutable pointer but only reads from it here.
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                                      image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) {
-    log::error("cannot write picture " + path + ": " + SDL_GetError());
+  // Written beside it first: a failed write never leaves half a picture under its name.
+  const std::string part = path + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(part, ignored);
+      log::error("cannot write picture " + path);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, path, ec);
+  if (ec) {
+    std::filesystem::remove(part, ec);
+    log::error("cannot write picture " + path + ": " + ec.message());
     return false;
   }
-  const bool ok = img.savePng(s, path.c_str()) == 0;
-  if (!ok) log::error("cannot write picture " + path + ": " + SDL_GetError());
-  SDL_FreeSurface(s);
-  return ok;
+  return true;
 }
 
 }  // namespace zibbo

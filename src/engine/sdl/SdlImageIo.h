@@ -1,5 +1,7 @@
 #pragma once
-// PNG files to and from images, through SDL_image. Failures are logged and reported as false.
+// PNG files to and from images: read through SDL_image, written by our own few lines over zlib
+// (writing a picture, as a fresh profile does, need not load SDL_image and its libraries).
+// Failures are logged and reported as false.
 #include <string>
 
 #include "engine/Image.h"

@@ -15,7 +15,6 @@ const SdlImageLibrary& SdlImageLibrary::get() {
     so.find(l.isPng, "IMG_isPNG");
     so.find(l.isJpg, "IMG_isJPG");
     so.find(l.loadTyped, "IMG_LoadTyped_RW");
-    so.find(l.savePng, "IMG_SavePNG");
     l.error_ = so.error();
     if (l.loaded()) init(IMG_INIT_PNG | IMG_INIT_JPG);
     return l;

@@ -1,5 +1,5 @@
 #pragma once
-// SDL_image, loaded when a picture is first decoded or written: with its PNG, JPEG, TIFF and
+// SDL_image, loaded when a picture is first decoded: with its PNG, JPEG, TIFF and
 // WebP libraries it is a megabyte of a process that mostly never reads or writes a picture.
 #include <SDL.h>
 
@@ -17,7 +17,6 @@ class SdlImageLibrary {
   int (*isPng)(SDL_RWops* source) = nullptr;
   int (*isJpg)(SDL_RWops* source) = nullptr;
   SDL_Surface* (*loadTyped)(SDL_RWops* source, int freeSource, const char* type) = nullptr;
-  int (*savePng)(SDL_Surface* surface, const char* file) = nullptr;
 
  private:
   SdlImageLibrary() = default;
