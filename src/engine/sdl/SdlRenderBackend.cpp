@@ -23,8 +23,12 @@ namespace {
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr std::uint64_t kSweepEvery = 60;
 constexpr std::size_t kMaxTextTextures = 1024;
-// Stretched copies, up to about a screenful, dropped like text when not drawn.
-constexpr int kMaxStretchedArea = 1024 * 1024;
+// Stretched copies of pictures drawn smaller than this (in pixels on the screen), dropped like
+// text when not drawn. A larger one is stretched where it is drawn, each time: only inside the
+// areas a partial frame repaints, exactly as the whole would be, so no copy of it is kept.
+constexpr int kMaxStretchedArea = 128 * 128;
+// Such a stretch goes through a scratch picture of about this many pixels, a band at a time.
+constexpr int kStretchBandPixels = 64 * 1024;
 constexpr std::uint64_t kStretchedKeepFrames = 120;
 // A scratch picture larger than this goes at the end of a frame that did not use it: a large
 // one is mostly the first frame's (before a size has its kept copy), and would otherwise stay
@@ -93,7 +97,7 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [key, t] : stretched_)
     if (t.texture) SDL_DestroyTexture(t.texture);
-  for (Scratch* kept : {&scratch_, &turnScratch_})
+  for (Scratch* kept : {&scratch_, &turnScratch_, &partScratch_})
     if (kept->texture) SDL_DestroyTexture(kept->texture);
 }
 
@@ -113,20 +117,25 @@ bool SdlRenderBackend::reaches(const PixelRect& bounds) const {
 }
 
 template <typename Draw>
-void SdlRenderBackend::inAreas(const PixelRect& bounds, Draw&& draw) {
+void SdlRenderBackend::inAreaRects(const PixelRect& bounds, Draw&& draw) {
   // An empty clip would switch clipping off in SDL: a call clipped to nothing is not made.
   if (clip_.empty()) return;
   if (!partial_) {
     clipTo(clip_);
-    draw();
+    draw(clip_);
     return;
   }
   for (const PixelRect& a : areas_) {
     const PixelRect c = clip_.intersect(a);
     if (c.empty() || !c.overlaps(bounds)) continue;
     clipTo(c);
-    draw();
+    draw(c);
   }
+}
+
+template <typename Draw>
+void SdlRenderBackend::inAreas(const PixelRect& bounds, Draw&& draw) {
+  inAreaRects(bounds, [&](const PixelRect&) { draw(); });
 }
 
 void SdlRenderBackend::beginFrame(int width, int height) {
@@ -413,14 +422,13 @@ SDL_Texture* SdlRenderBackend::stretched(const Sprite& sprite, SDL_Texture* text
   return entry.texture;
 }
 
-SDL_Texture* SdlRenderBackend::scratch(Scratch& kept, int width, int height) {
+SDL_Texture* SdlRenderBackend::scratch(Scratch& kept, int width, int height, int access) {
   kept.lastUsed = frame_;
   if (!kept.texture || kept.width < width || kept.height < height) {
     if (kept.texture) SDL_DestroyTexture(kept.texture);
     kept.width = std::max(width, kept.width);
     kept.height = std::max(height, kept.height);
-    kept.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kept.width, kept.height);
+    kept.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, kept.width, kept.height);
     if (!kept.texture) {
       kept.width = kept.height = 0;
       return nullptr;
@@ -433,6 +441,41 @@ SDL_Texture* SdlRenderBackend::scratch(Scratch& kept, int width, int height) {
 SDL_Texture* SdlRenderBackend::stretchOnce(const Sprite& sprite, SDL_Texture* texture, int width, int height) {
   SDL_Texture* target = scratch(scratch_, width, height);
   return target && stretchInto(target, sprite, texture, width, height) ? target : nullptr;
+}
+
+bool SdlRenderBackend::drawStretchedInPlace(const Sprite& s, SDL_Texture* texture, const SDL_Rect& at,
+                                            const PixelRect& bounds, bool blend, SDL_Color tint) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  const auto* source =
+      static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(s.y()) * pitch + s.x() * 4;
+  const PixelRect whole{at.x, at.y, at.w, at.h};
+  bool drawn = true;
+  beforeDrawing(blend ? nullptr : &at);
+  inAreaRects(bounds, [&](const PixelRect& area) {
+    const PixelRect part = whole.intersect(area);
+    if (part.empty() || !drawn) return;
+    const int rows = std::max(1, kStretchBandPixels / part.width);
+    for (int y = part.y; y < part.y + part.height && drawn; y += rows) {
+      const int band = std::min(rows, part.y + part.height - y);
+      SDL_Texture* into = scratch(partScratch_, part.width, band, SDL_TEXTUREACCESS_STREAMING);
+      void* out = nullptr;
+      int outPitch = 0;
+      if (!into || SDL_LockTexture(into, nullptr, &out, &outPitch) != 0) {
+        drawn = false;
+        break;
+      }
+      stretcher_.run(source, pitch, {s.width(), s.height()}, {at.w, at.h}, {part.x - at.x, y - at.y, part.width, band},
+                     static_cast<std::uint8_t*>(out), outPitch);
+      SDL_UnlockTexture(into);
+      copyMode(into, blend, tint);
+      const SDL_Rect from{0, 0, part.width, band}, to{part.x, y, part.width, band};
+      SDL_RenderCopy(renderer_, into, &from, &to);
+    }
+  });
+  SDL_UnlockTexture(texture);
+  return drawn;
 }
 
 void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
@@ -487,6 +530,9 @@ void SdlRenderBackend::drawSprite(const SpriteDraw& d) {
       return;
     }
     const bool stretching = w != s.width() || h != s.height();
+    if (software_ && flip == 0 && stretching && w * h > kMaxStretchedArea && s.width() >= 2 && s.height() >= 2 &&
+        drawStretchedInPlace(s, texture, at, bounds, blend, tint))
+      return;
     if (software_ && flip == 0 && stretching && w > 0 && h > 0) {
       SDL_Texture* copy = stretched(s, texture, w, h);
       if (!copy && reaches(bounds)) copy = stretchOnce(s, texture, w, h);
@@ -701,7 +747,7 @@ void SdlRenderBackend::endFrame() {
 }
 
 void SdlRenderBackend::dropLargeScratches(bool usedThisFrameToo) {
-  for (Scratch* kept : {&scratch_, &turnScratch_})
+  for (Scratch* kept : {&scratch_, &turnScratch_, &partScratch_})
     if (kept->texture && (usedThisFrameToo || kept->lastUsed != frame_) &&
         kept->width * kept->height > kMaxKeptScratchArea) {
       SDL_DestroyTexture(kept->texture);

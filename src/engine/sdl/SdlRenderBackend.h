@@ -2,10 +2,11 @@
 // Draws frames with an SDL renderer (accelerated or software). Images upload once as textures,
 // kept while the image lives; text renders once per piece, size and weight, and is dropped
 // when it has not been drawn for a while. The software renderer also keeps stretched copies of
-// sprites drawn at the same size frame after frame, since stretching while blending is most of
-// its work; a sprite whose size keeps changing is stretched the same way each time, so a
-// frame's pixels never depend on which it was. A partial frame draws each call only inside the
-// areas it reaches.
+// small sprites drawn at the same size frame after frame, since stretching while blending is most
+// of its work; a sprite whose size keeps changing is stretched the same way each time, so a
+// frame's pixels never depend on which it was. A large stretched sprite is stretched where it is
+// drawn, exactly as SDL would stretch it whole, and keeps no copy. A partial frame draws each
+// call only inside the areas it reaches.
 #include <SDL.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "engine/LineMesh.h"
 #include "engine/RenderBackend.h"
+#include "engine/sdl/LinearStretch.h"
 #include "engine/sdl/SdlFontCache.h"
 
 namespace zibbo {
@@ -102,7 +104,11 @@ class SdlRenderBackend : public RenderBackend {
   // A kept copy at that size, once the size has held for two frames; else none.
   SDL_Texture* stretched(const Sprite& sprite, SDL_Texture* texture, int width, int height);
   // The scratch, at least that large; none when it cannot be made.
-  SDL_Texture* scratch(Scratch& kept, int width, int height);
+  SDL_Texture* scratch(Scratch& kept, int width, int height, int access = SDL_TEXTUREACCESS_TARGET);
+  // A large upright picture stretched to `at` straight onto the screen, only where the frame
+  // draws; false (nothing drawn) when its pixels cannot be reached.
+  bool drawStretchedInPlace(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& at, const PixelRect& bounds,
+                            bool blend, SDL_Color tint);
   // Large scratches not used in this frame (or, between frames, any large one) go.
   void dropLargeScratches(bool usedThisFrameToo);
   // Stretches into the top-left corner of a scratch picture, for this draw only.
@@ -115,6 +121,9 @@ class SdlRenderBackend : public RenderBackend {
   // that the call reaches.
   template <typename Draw>
   void inAreas(const PixelRect& bounds, Draw&& draw);
+  // The same, giving `draw` the rectangle it is clipped to.
+  template <typename Draw>
+  void inAreaRects(const PixelRect& bounds, Draw&& draw);
   bool reaches(const PixelRect& bounds) const;
   void clipTo(const PixelRect& r);
   void fillBlack();
@@ -144,6 +153,8 @@ class SdlRenderBackend : public RenderBackend {
   bool sdlClipped_ = false;
   Scratch scratch_;      // a stretched picture, for one draw
   Scratch turnScratch_;  // a turned one at its own size
+  Scratch partScratch_;  // a band of a large picture stretched in place
+  LinearStretch stretcher_;
   SdlFontCache fonts_;
   std::unordered_map<const Image*, ImageTexture> images_;
   std::unordered_map<std::string, TextTexture> texts_;
