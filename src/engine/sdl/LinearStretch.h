@@ -30,11 +30,20 @@ class LinearStretch {
     int index;
     int weight;
   };
-  static Tap tap(int sourceSize, int size, int i);
+  struct Axis {
+    Axis(int sourceSize, int size);
+    Tap tap(int i) const;
+    int source;
+    std::int64_t step, start;
+  };
+  // `count` pixels of two source rows blended into `blended_`, the lower weighing `weight`.
+  void blendRows(const std::uint8_t* upper, const std::uint8_t* lower, int count, int weight);
+  // One pixel from two neighbouring columns of `blended_`, the right weighing `weight`.
+  static std::uint32_t blendColumns(const std::uint16_t* left, int weight);
 
   // Kept from run to run, so that a frame's many small parts allocate nothing.
   std::vector<Tap> columns_;
-  std::vector<std::uint32_t> blended_;  // a row blended down, two 16-bit channels a word
+  std::vector<std::uint16_t> blended_;  // a row blended down: blue, green, red, alpha of each pixel
 };
 
 }  // namespace zibbo
