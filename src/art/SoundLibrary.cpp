@@ -865,6 +865,21 @@ AudioClip synthesise(const Recipe& recipe) {
   return Synth::makeLoop(recipe.name, recipe.seconds, recipe.channels, play, recipe.loop);
 }
 
+// The same as it plays: the loop is made a block at a time, each time round.
+AudioClip stream(const Recipe& recipe) {
+  if (recipe.parts.empty()) return synthesise(recipe);
+  auto own = std::make_shared<const Recipe>(recipe);
+  const auto play = [own](Synth& s) {
+    for (const Recipe::Part& part : own->parts)
+      for (int r = 0; r < part.repeats; ++r) {
+        s.setStartOffset(part.seconds * static_cast<float>(r));
+        part.play(s);
+      }
+    s.setStartOffset(0);
+  };
+  return Synth::streamLoop(recipe.name, recipe.seconds, recipe.channels, play, recipe.loop);
+}
+
 // Synthesises the recipes, each a job of its own.
 std::vector<std::shared_ptr<const AudioClip>> synthesise(const std::vector<Recipe>& list, unsigned threads) {
   std::vector<std::shared_ptr<const AudioClip>> made(list.size());
@@ -897,6 +912,12 @@ std::vector<SoundLibrary::Track> SoundLibrary::musicTracks() {
 AudioClip SoundLibrary::make(const std::string& name) {
   for (const Recipe& r : recipes())
     if (r.name == name) return synthesise(r);
+  throw std::logic_error("SoundLibrary:make");
+}
+
+AudioClip SoundLibrary::makeToPlay(const std::string& name) {
+  for (const Recipe& r : recipes())
+    if (r.name == name) return stream(r);
   throw std::logic_error("SoundLibrary:make");
 }
 

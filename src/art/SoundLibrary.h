@@ -35,6 +35,10 @@ class SoundLibrary {
   static std::vector<Clip> clips();
   // One clip by name; std::logic_error("SoundLibrary:make") for a name it does not know.
   static AudioClip make(const std::string& name);
+  // The same clip as the game plays it: a music track is made while it plays, a block at a
+  // time (only its loudness and the start its echo comes round to are held); any other clip as
+  // `make` gives it.
+  static AudioClip makeToPlay(const std::string& name);
 };
 
 }  // namespace zibbo

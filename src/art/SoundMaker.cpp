@@ -52,7 +52,7 @@ void SoundMaker::work(std::stop_token stop) {
     }
     AudioClip clip = AudioClip(name, {});
     try {
-      clip = SoundLibrary::make(name);
+      clip = SoundLibrary::makeToPlay(name);
     } catch (const std::exception& e) {
       log::error("sound: " + name + " could not be made (" + e.what() + "); it stays silent");
     }

@@ -203,7 +203,24 @@ Synth::Synth(long frames, int channels, long first, long count)
 
 float Synth::midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
+// Where a note made in one block of a loop got to, for the next block to go on from.
+struct Synth::NoteProgress {
+  bool made = false;
+  long first = 0;  // the note's first frame: the same note
+  long i = 0, at = 0;
+  Oscillator a, b;
+  StateVariable filter;
+  float glideHz = 0, vibratoPhase = 0;
+  EnvelopeRamp envelope{Synth::Envelope{}, 1.0f};
+};
+
 void Synth::play(const Note& n) {
+  NoteProgress* progress = nullptr;
+  if (progress_) {
+    const std::size_t call = calls_++;
+    if (progress_->size() <= call) progress_->resize(call + 1);
+    progress = &(*progress_)[call];
+  }
   const auto first = static_cast<long>(std::lround(n.start * kRate)) + startOffset_;
   const float duration = n.length + n.envelope.release;
   long count = static_cast<long>(std::ceil(duration * kRate));
@@ -216,12 +233,17 @@ void Synth::play(const Note& n) {
   }
   // A synth holding part of its loop makes the note only as far as that part needs (its
   // samples up to there are the same either way), and not at all when it misses the part.
+  long firstNeeded = 0;
   if (firstFrame_ != 0 || span != size) {
     long needed = 0;
+    firstNeeded = count;
     for (long round = 0; round * size < at + count; ++round) {
       const long from = std::max(firstFrame_ + round * size - at, 0L);
       const long to = std::min(firstFrame_ + span + round * size - at, count);
-      if (from < to) needed = to;
+      if (from < to) {
+        needed = to;
+        firstNeeded = std::min(firstNeeded, from);
+      }
     }
     count = needed;
     if (count == 0) return;
@@ -245,7 +267,20 @@ void Synth::play(const Note& n) {
   float glideHz = n.from;
   float vibratoPhase = 0;
   EnvelopeRamp envelope(n.envelope, heldSamples);
-  for (long i = 0; i < count; ++i, ++at) {
+  long i = 0;
+  // A note the block before made part of goes on from where it stopped: the same samples as
+  // making it again from its start, without the work.
+  if (progress && progress->made && progress->first == first && progress->i <= firstNeeded) {
+    i = progress->i;
+    at = progress->at;
+    a = progress->a;
+    b = progress->b;
+    filter = progress->filter;
+    glideHz = progress->glideHz;
+    vibratoPhase = progress->vibratoPhase;
+    envelope = progress->envelope;
+  }
+  for (; i < count; ++i, ++at) {
     if (loop_) {
       if (at >= size) at -= size;
     } else if (at >= size) {
@@ -280,6 +315,7 @@ void Synth::play(const Note& n) {
       samples_[frame + 1] += s * rightGain;
     }
   }
+  if (progress) *progress = {true, first, i, at, a, b, filter, glideHz, vibratoPhase, envelope};
 }
 
 void Synth::setStartOffset(float seconds) { startOffset_ = std::lround(std::max(seconds, 0.0f) * kRate); }
@@ -370,39 +406,114 @@ AudioClip Synth::takeClip(std::string name) {
   return AudioClip(std::move(name), std::move(pcm), channels_);
 }
 
-AudioClip Synth::makeLoop(std::string name, float seconds, int channels, const std::function<void(Synth&)>& play,
-                          const LoopFinish& f, std::size_t blockFrames) {
-  if (!(seconds > 0) || (channels != 1 && channels != 2) || blockFrames == 0) throw std::logic_error("Synth:create");
-  const long frames = std::lround(seconds * kRate);
+// What the first pass of a loop learns, for the second to make its samples a block at a time.
+struct Synth::LoopPlan {
+  long frames = 0;
+  int channels = 1;
+  std::size_t blockFrames = 0;
+  std::function<void(Synth&)> play;
+  LoopFinish finish;
+  std::size_t delay = 0;  // the echo's, in samples; none at 0
+  float gain = 1;         // to the peak
+  // The start of the loop, where the echo's tail comes round (Synth::echo), finished: the end of
+  // the first pass knows it.
+  std::vector<std::int16_t> start;
+
+  float curve(float x) const { return finish.drive == 0 ? x : softCurve(x * finish.drive); }
+  // Calls `each(block, at)` for the blocks of [first, end) in order (first on a block's edge),
+  // made and echoed by `echo`, which must have echoed all before `first`; `progress` holds
+  // where the notes of the block before stopped.
+  template <typename Each>
+  void blocks(EchoRun& echo, std::vector<NoteProgress>& progress, long first, long end, Each&& each) const {
+    for (; first < end; first += static_cast<long>(blockFrames)) {
+      Synth block(frames, channels, first, std::min(static_cast<long>(blockFrames), frames - first));
+      block.progress_ = &progress;
+      play(block);
+      if (delay) echo.run(block.samples_.data(), block.samples_.size());
+      each(block.samples_, static_cast<std::size_t>(first) * static_cast<std::size_t>(channels));
+    }
+  }
+  EchoRun freshEcho() const { return EchoRun(delay ? delay : 1, finish.echoFeedback, finish.echoMix); }
+};
+
+// Reads a planned loop in order, making each block as it is reached.
+class Synth::LoopReader : public AudioStream {
+ public:
+  explicit LoopReader(std::shared_ptr<const LoopPlan> plan) : plan_(std::move(plan)), echo_(plan_->freshEcho()) {}
+
+  std::size_t read(std::int16_t* out, std::size_t frames) override {
+    const auto ch = static_cast<std::size_t>(plan_->channels);
+    std::size_t done = 0;
+    while (done < frames) {
+      if (at_ == block_.size()) {
+        if (next_ >= plan_->frames) break;
+        makeBlock();
+      }
+      const std::size_t n = std::min(frames - done, (block_.size() - at_) / ch);
+      std::copy_n(block_.begin() + static_cast<std::ptrdiff_t>(at_), n * ch, out + done * ch);
+      at_ += n * ch;
+      done += n;
+    }
+    return done;
+  }
+
+  void rewind() override {
+    echo_ = plan_->freshEcho();
+    progress_.clear();
+    next_ = 0;
+    block_.clear();
+    at_ = 0;
+  }
+
+ private:
+  void makeBlock() {
+    const LoopPlan& p = *plan_;
+    const long first = next_;
+    next_ = std::min(p.frames, first + static_cast<long>(p.blockFrames));
+    p.blocks(echo_, progress_, first, next_, [&](const std::vector<float>& samples, std::size_t at) {
+      block_.resize(samples.size());
+      for (std::size_t i = 0; i < samples.size(); ++i)
+        block_[i] = at + i < p.start.size() ? p.start[at + i] : pcmOf(p.curve(samples[i]) * p.gain);
+    });
+    at_ = 0;
+  }
+
+  std::shared_ptr<const LoopPlan> plan_;
+  EchoRun echo_;
+  std::vector<NoteProgress> progress_;
+  long next_ = 0;  // the first frame of the block to make next
+  std::vector<std::int16_t> block_;
+  std::size_t at_ = 0;  // the next sample of it to read
+};
+
+std::shared_ptr<const Synth::LoopPlan> Synth::planLoop(float seconds, int channels, std::function<void(Synth&)> play,
+                                                       const LoopFinish& f, std::size_t blockFrames) {
+  if (!(seconds > 0) || (channels != 1 && channels != 2) || blockFrames == 0 || !play)
+    throw std::logic_error("Synth:create");
+  auto plan = std::make_shared<LoopPlan>();
+  plan->frames = std::lround(seconds * kRate);
+  plan->channels = channels;
+  plan->blockFrames = blockFrames;
+  plan->play = std::move(play);
+  plan->finish = f;
   const auto ch = static_cast<std::size_t>(channels);
-  const std::size_t n = static_cast<std::size_t>(frames) * ch;
+  const std::size_t n = static_cast<std::size_t>(plan->frames) * ch;
   const auto d = static_cast<std::size_t>(std::lround(f.echoDelay * kRate)) * ch;
   const bool echoes = d != 0 && d < n;
-  // The start of the loop, where the echo's tail comes round (Synth::echo), waits in floats
-  // for the tail that the end of the first pass knows.
+  plan->delay = echoes ? d : 0;
   std::size_t rounds = 0;
   for (float level = f.echoFeedback; echoes && level > 1e-3f; level *= f.echoFeedback) ++rounds;
   const std::size_t head = echoes ? std::min(n, rounds * d) : 0;
   std::vector<float> start(head);
-  const auto curve = [&](float x) { return f.drive == 0 ? x : softCurve(x * f.drive); };
-  // Calls `each(block, at)` for the loop's blocks in order, made and echoed.
-  const auto blocks = [&](auto&& each) {
-    EchoRun echo(echoes ? d : 1, f.echoFeedback, f.echoMix);
-    for (long first = 0; first < frames; first += static_cast<long>(blockFrames)) {
-      Synth block(frames, channels, first, std::min(static_cast<long>(blockFrames), frames - first));
-      play(block);
-      if (echoes) echo.run(block.samples_.data(), block.samples_.size());
-      each(block.samples_, static_cast<std::size_t>(first) * ch);
-    }
-    return echo;
-  };
   float most = 0;
-  const EchoRun echo = blocks([&](const std::vector<float>& block, std::size_t at) {
+  EchoRun echo = plan->freshEcho();
+  std::vector<NoteProgress> progress;
+  plan->blocks(echo, progress, 0, plan->frames, [&](const std::vector<float>& block, std::size_t at) {
     for (std::size_t i = 0; i < block.size(); ++i) {
       if (at + i < head)
         start[at + i] = block[i];
       else
-        most = std::max(most, std::abs(curve(block[i])));
+        most = std::max(most, std::abs(plan->curve(block[i])));
     }
   });
   if (echoes) {
@@ -411,22 +522,30 @@ AudioClip Synth::makeLoop(std::string name, float seconds, int channels, const s
     for (std::size_t i = 0; i < head; ++i) {
       start[i] += back[i % d] * f.echoMix;
       back[i % d] *= f.echoFeedback;
-      start[i] = curve(start[i]);
+      start[i] = plan->curve(start[i]);
       most = std::max(most, std::abs(start[i]));
     }
-  } else {
-    for (float& s : start) s = curve(s);
   }
-  const float k = most > 0 ? f.peak / most : 1.0f;
-  std::vector<std::int16_t> pcm(n);
-  blocks([&](const std::vector<float>& block, std::size_t at) {
-    for (std::size_t i = 0; i < block.size(); ++i) {
-      float s = at + i < head ? start[at + i] : curve(block[i]);
-      if (most > 0) s *= k;
-      pcm[at + i] = pcmOf(s);
-    }
-  });
+  plan->gain = most > 0 ? f.peak / most : 1.0f;
+  plan->start.resize(head);
+  for (std::size_t i = 0; i < head; ++i) plan->start[i] = pcmOf(start[i] * plan->gain);
+  return plan;
+}
+
+AudioClip Synth::makeLoop(std::string name, float seconds, int channels, const std::function<void(Synth&)>& play,
+                          const LoopFinish& finish, std::size_t blockFrames) {
+  const auto plan = planLoop(seconds, channels, play, finish, blockFrames);
+  std::vector<std::int16_t> pcm(static_cast<std::size_t>(plan->frames) * static_cast<std::size_t>(channels));
+  LoopReader(plan).read(pcm.data(), static_cast<std::size_t>(plan->frames));
   return AudioClip(std::move(name), std::move(pcm), channels);
+}
+
+AudioClip Synth::streamLoop(std::string name, float seconds, int channels, std::function<void(Synth&)> play,
+                            const LoopFinish& finish, std::size_t blockFrames) {
+  std::shared_ptr<const LoopPlan> plan = planLoop(seconds, channels, std::move(play), finish, blockFrames);
+  const auto frames = static_cast<std::size_t>(plan->frames);
+  return AudioClip::streamed(std::move(name), frames, channels,
+                             [plan = std::move(plan)] { return std::make_unique<LoopReader>(plan); });
 }
 
 }  // namespace zibbo

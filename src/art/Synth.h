@@ -5,6 +5,7 @@
 // back to its start, so music loops without a seam.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,19 @@ class Synth {
   static AudioClip makeLoop(std::string name, float seconds, int channels, const std::function<void(Synth&)>& play,
                             const LoopFinish& finish, std::size_t blockFrames = kLoopBlockFrames);
   static constexpr std::size_t kLoopBlockFrames = std::size_t{1} << 16;
+  // The same loop as a clip made while it plays, a block of `blockFrames` at a time, each time
+  // round: only the first pass's findings are held. `play` must stay callable from any thread
+  // for as long as the clip lives.
+  static AudioClip streamLoop(std::string name, float seconds, int channels, std::function<void(Synth&)> play,
+                              const LoopFinish& finish, std::size_t blockFrames = kStreamBlockFrames);
+  static constexpr std::size_t kStreamBlockFrames = std::size_t{1} << 13;
 
  private:
+  struct LoopPlan;
+  class LoopReader;
+  struct NoteProgress;
+  static std::shared_ptr<const LoopPlan> planLoop(float seconds, int channels, std::function<void(Synth&)> play,
+                                                  const LoopFinish& finish, std::size_t blockFrames);
   // A looping synth of `frames` holding only frames [first, first + count) of it.
   Synth(long frames, int channels, long first, long count);
 
@@ -94,6 +106,10 @@ class Synth {
   long loopFrames_ = 0;         // of the whole buffer, of which samples_ holds...
   long firstFrame_ = 0;         // ...the frames from this one on
   std::vector<float> samples_;  // interleaved
+  // A block of a loop: where each note (by the order it is played in) got to in the block
+  // before, and how many notes this block has played.
+  std::vector<NoteProgress>* progress_ = nullptr;
+  std::size_t calls_ = 0;
 };
 
 }  // namespace zibbo

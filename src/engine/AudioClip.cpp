@@ -29,6 +29,14 @@ AudioClip AudioClip::pending(std::string name, int channels) {
   return clip;
 }
 
+AudioClip AudioClip::streamed(std::string name, std::size_t frames, int channels, StreamOpener open) {
+  if (!open) throw std::logic_error("AudioClip:create");
+  AudioClip clip(std::move(name), {}, channels);
+  clip.streamedFrames_ = frames;
+  clip.open_ = std::move(open);
+  return clip;
+}
+
 AudioClip AudioClip::tone(std::string name, float frequency, float seconds, float amplitude) {
   const auto frames = static_cast<std::size_t>(std::lround(std::max(0.0f, seconds) * kSampleRate));
   const std::size_t ramp = std::min<std::size_t>(frames / 2, kSampleRate / 200);  // 5 ms

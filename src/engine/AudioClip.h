@@ -4,8 +4,12 @@
 // being made is pending: it has no samples yet, and its registry fills it in place.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/AudioStream.h"
 
 namespace zibbo {
 
@@ -23,13 +27,23 @@ class AudioClip {
   static AudioClip tone(std::string name, float frequency, float seconds, float amplitude = 0.5f);
   // A clip of that name to come.
   static AudioClip pending(std::string name, int channels = 1);
+  // A clip of `frames` frames whose samples are made as it plays, each player's by a stream
+  // `open` gives it; it holds no samples itself.
+  using StreamOpener = std::function<std::unique_ptr<AudioStream>()>;
+  static AudioClip streamed(std::string name, std::size_t frames, int channels, StreamOpener open);
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
   int sampleRate() const { return sampleRate_; }
+  // Empty for a streamed clip.
   const std::vector<std::int16_t>& samples() const { return samples_; }
   // Sample frames: one sample per channel.
-  std::size_t frameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  std::size_t frameCount() const {
+    return open_ ? streamedFrames_ : samples_.size() / static_cast<std::size_t>(channels_);
+  }
+  bool isStreamed() const { return static_cast<bool>(open_); }
+  // A stream of its samples from the first; none unless it is streamed.
+  std::unique_ptr<AudioStream> openStream() const { return open_ ? open_() : nullptr; }
   // Seconds.
   double length() const { return static_cast<double>(frameCount()) / sampleRate_; }
   bool isPending() const { return pending_; }
@@ -44,6 +58,8 @@ class AudioClip {
   int sampleRate_;
   bool pending_ = false;
   mutable bool wanted_ = false;
+  std::size_t streamedFrames_ = 0;
+  StreamOpener open_;
 };
 
 }  // namespace zibbo

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "art/SoundLibrary.h"
 #include "art/SoundMaker.h"
@@ -71,7 +72,12 @@ TEST(SoundMaker, FillsThePromisedClipsWhileTheGameRuns) {
   EXPECT_FALSE(music->isPending());
   EXPECT_TRUE(track.isPlaying());
   EXPECT_EQ(registry.find("music01"), music);
-  EXPECT_EQ(music->samples(), SoundLibrary::make("music01").samples());
+  // Made as it plays, never held whole: its stream gives the very samples of the track made whole.
+  ASSERT_TRUE(music->isStreamed());
+  const AudioClip whole = SoundLibrary::make("music01");
+  std::vector<std::int16_t> streamed(whole.samples().size());
+  EXPECT_EQ(music->openStream()->read(streamed.data(), whole.frameCount()), whole.frameCount());
+  EXPECT_TRUE(streamed == whole.samples());
   EXPECT_TRUE(registry.find("music02")->isPending()) << "a track nobody played was made";
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "art/Synth.h"
@@ -183,6 +184,31 @@ TEST(Synth, ALoopMadeInBlocksEqualsTheLoopMadeWhole) {
                                            c.blockFrames);
     EXPECT_EQ(made.channels(), c.channels);
     EXPECT_TRUE(made.samples() == expected.samples()) << "blocks of " << c.blockFrames << ", echo " << c.echoDelay;
+
+    // Streamed, read in uneven pieces, to the end, past it, and again from the start.
+    const AudioClip streamed = Synth::streamLoop("loop", kSeconds, c.channels, play,
+                                                 {.echoDelay = c.echoDelay,
+                                                  .echoFeedback = c.echoFeedback,
+                                                  .echoMix = c.echoMix,
+                                                  .drive = c.drive,
+                                                  .peak = 0.6f},
+                                                 c.blockFrames);
+    ASSERT_TRUE(streamed.isStreamed());
+    EXPECT_TRUE(streamed.samples().empty());
+    EXPECT_EQ(streamed.frameCount(), expected.frameCount());
+    const std::unique_ptr<AudioStream> stream = streamed.openStream();
+    const auto ch = static_cast<std::size_t>(c.channels);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<std::int16_t> read(expected.samples().size() + 64 * ch, 0);
+      std::size_t frames = 0;
+      for (std::size_t piece : {std::size_t{1}, std::size_t{333}, std::size_t{5000}, read.size()})
+        frames += stream->read(read.data() + frames * ch, std::min(piece, read.size() / ch - frames));
+      EXPECT_EQ(frames, expected.frameCount()) << "pass " << pass;
+      read.resize(frames * ch);
+      EXPECT_TRUE(read == expected.samples()) << "streamed in blocks of " << c.blockFrames << ", pass " << pass;
+      EXPECT_EQ(stream->read(read.data(), 10), 0u);
+      stream->rewind();
+    }
   }
 }
 

@@ -1,14 +1,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/Services.h"
 #include "engine/AudioSource.h"
+#include "engine/AudioStream.h"
 #include "engine/SilentAudioBackend.h"
 #include "engine/World.h"
 #include "engine/sdl/SdlMixerAudioBackend.h"
@@ -156,6 +159,54 @@ TEST_F(SdlMixerAudioBackendTest, MusicLoopsOnItsOwnChannelUntilStopped) {
   EXPECT_TRUE(backend->isMusicPlaying());
   backend->stopMusic();
   EXPECT_FALSE(backend->isMusicPlaying());
+}
+
+// Counts up from its first sample; the last `missing` frames never come.
+class CountingStream : public AudioStream {
+ public:
+  CountingStream(std::size_t frames, int channels, std::size_t missing) : end_(frames - missing), channels_(channels) {}
+  std::size_t read(std::int16_t* out, std::size_t frames) override {
+    const std::size_t n = std::min(frames, end_ - at_);
+    for (std::size_t i = 0; i < n * static_cast<std::size_t>(channels_); ++i)
+      out[i] = static_cast<std::int16_t>(at_ * static_cast<std::size_t>(channels_) + i + 1);
+    at_ += n;
+    return n;
+  }
+  void rewind() override { at_ = 0; }
+
+ private:
+  std::size_t end_, at_ = 0;
+  int channels_;
+};
+
+// A streamed clip sounds exactly like the same samples held whole: looping as the music,
+// played once as a voice, mono or stereo; one whose stream ends early goes silent for the rest.
+TEST_F(SdlMixerAudioBackendTest, AStreamedClipSoundsLikeTheClipHeldWhole) {
+  constexpr std::size_t kFrames = 1500;
+  for (const int channels : {1, 2})
+    for (const bool music : {true, false})
+      for (const std::size_t missing : {std::size_t{0}, std::size_t{200}}) {
+        CountingStream counting(kFrames, channels, missing);
+        std::vector<std::int16_t> samples(kFrames * static_cast<std::size_t>(channels), 0);
+        counting.read(samples.data(), kFrames);
+        const auto whole = std::make_shared<const AudioClip>("whole", samples, channels);
+        const auto streamed = std::make_shared<const AudioClip>(AudioClip::streamed("streamed", kFrames, channels, [=] {
+          return std::make_unique<CountingStream>(kFrames, channels, missing);
+        }));
+        std::vector<std::vector<std::int16_t>> heard;
+        for (const auto& clip : {whole, streamed}) {
+          if (music)
+            backend->playMusic(clip, 1.0f);
+          else
+            backend->play(clip, 1.0f, false);
+          heard.emplace_back(2 * 4000);
+          mixer->mixNextForTest(heard.back().data(), 4000);
+          backend->stopMusic();
+          backend->stopAll();
+        }
+        EXPECT_TRUE(heard[0] == heard[1]) << channels << " channels, as music " << music << ", missing " << missing;
+        EXPECT_NE(heard[1][2 * 10], 0);
+      }
 }
 
 TEST_F(SdlMixerAudioBackendTest, ASourcePlaysThroughTheMixerAndStopsWithItsObject) {

@@ -59,6 +59,7 @@ std::unique_ptr<AudioBackend> SdlMixerAudioBackend::open() {
     return std::make_unique<SilentAudioBackend>();
   }
   backend->stereo_.resize(static_cast<std::size_t>(std::max<int>(have.samples, kDeviceFrames)) * 2);
+  backend->streamed_.resize(backend->stereo_.size());
   SDL_PauseAudioDevice(backend->device_, 0);
   return backend;
 }
@@ -86,6 +87,13 @@ void SdlMixerAudioBackend::mix(std::int16_t* out, int frames) {
     for (std::size_t done = 0; done < static_cast<std::size_t>(frames) && c.playing;) {
       const std::size_t n = std::min({static_cast<std::size_t>(frames) - done, s.frames - c.frame, block});
       const std::int16_t* from = s.samples + c.frame * static_cast<std::size_t>(s.channels);
+      if (s.stream) {
+        // Made as it plays; should the stream end early, the rest of its length is silence.
+        const std::size_t got = s.stream->read(streamed_.data(), n);
+        std::fill(streamed_.begin() + static_cast<std::ptrdiff_t>(got * static_cast<std::size_t>(s.channels)),
+                  streamed_.begin() + static_cast<std::ptrdiff_t>(n * static_cast<std::size_t>(s.channels)), 0);
+        from = streamed_.data();
+      }
       if (s.channels == 1) {
         for (std::size_t i = 0; i < n; ++i) stereo_[2 * i] = stereo_[2 * i + 1] = from[i];
         from = stereo_.data();
@@ -95,12 +103,25 @@ void SdlMixerAudioBackend::mix(std::int16_t* out, int frames) {
       done += n;
       c.frame += n;
       if (c.frame >= s.frames) {
-        if (c.loop)
+        if (c.loop) {
           c.frame = 0;
-        else
+          if (s.stream) s.stream->rewind();
+        } else {
           c.playing = false;
+        }
       }
     }
+  }
+}
+
+void SdlMixerAudioBackend::mixNextForTest(std::int16_t* out, int frames) {
+  SDL_PauseAudioDevice(device_, 1);
+  DeviceLock lock(device_);
+  std::memset(out, 0, static_cast<std::size_t>(frames) * 4);
+  for (int done = 0; done < frames;) {
+    const int n = std::min(frames - done, static_cast<int>(stereo_.size() / 2));
+    mix(out + 2 * done, n);
+    done += n;
   }
 }
 
@@ -114,6 +135,15 @@ AudioVoice SdlMixerAudioBackend::play(const std::shared_ptr<const AudioClip>& cl
     const double frames = std::floor(startAt * AudioClip::kSampleRate);
     if (!(frames >= 0.0) || frames >= static_cast<double>(source->frames)) return 0;
     frame = static_cast<std::size_t>(frames);
+    // A stream is read up to there (it is not the mixer's yet).
+    if (source->stream) {
+      std::vector<std::int16_t> skipped(4096 * static_cast<std::size_t>(source->channels));
+      for (std::size_t left = frame; left > 0;) {
+        const std::size_t n = source->stream->read(skipped.data(), std::min<std::size_t>(left, 4096));
+        if (n == 0) break;
+        left -= n;
+      }
+    }
   }
   DeviceLock lock(device_);
   const int ch = freeChannel();
@@ -209,6 +239,19 @@ int SdlMixerAudioBackend::playingCount() const {
 
 std::shared_ptr<const SdlMixerAudioBackend::Source> SdlMixerAudioBackend::sourceFor(
     const std::shared_ptr<const AudioClip>& clip) {
+  if (clip->isStreamed()) {
+    // Each player reads a stream of its own: nothing of it is kept.
+    if (clip->sampleRate() != AudioClip::kSampleRate) {
+      log::warning("sound clip " + clip->name() + " is streamed at another rate and cannot play");
+      return nullptr;
+    }
+    auto source = std::make_shared<Source>();
+    source->clip = clip;
+    source->channels = clip->channels();
+    source->frames = clip->frameCount();
+    source->stream = clip->openStream();
+    return source->stream ? source : nullptr;
+  }
   auto it = converted_.find(clip.get());
   if (it != converted_.end()) return it->second;
   auto source = std::make_shared<Source>();

@@ -3,8 +3,8 @@
 // channels are made when all are busy), the music looping on a channel of its own. The device
 // runs at the clips' own rate, 16-bit stereo; a mono clip is mixed into both sides from its
 // own samples, and only a clip at another rate is converted, once, and kept for the backend's
-// life. (SDL_mixer would do the same, but brings a dozen decoder libraries the game never
-// uses.)
+// life. A streamed clip (the music) is read from its stream as it is mixed. (SDL_mixer would do the same, but brings a
+// dozen decoder libraries the game never uses.)
 #include <SDL.h>
 
 #include <cstdint>
@@ -41,14 +41,19 @@ class SdlMixerAudioBackend : public AudioBackend {
   int channelCount() const;
   int playingCount() const;
   int deviceFrequency() const { return AudioClip::kSampleRate; }
+  // What the device would hear next, mixed into `out` (16-bit stereo), with the device held
+  // still meanwhile: tests compare it with the clips.
+  void mixNextForTest(std::int16_t* out, int frames);
 
  private:
   explicit SdlMixerAudioBackend(SDL_AudioDeviceID device);
 
-  // What a channel plays: a clip's own samples, or its converted copy.
+  // What a channel plays: a clip's own samples, or its converted copy, or (a streamed clip)
+  // a stream of its own.
   struct Source {
     std::shared_ptr<const AudioClip> clip;
-    std::vector<std::int16_t> converted;  // at the device's rate, the clip's channels
+    std::vector<std::int16_t> converted;          // at the device's rate, the clip's channels
+    mutable std::unique_ptr<AudioStream> stream;  // read by the mixer only
     const std::int16_t* samples = nullptr;
     std::size_t frames = 0;
     int channels = 1;
@@ -72,8 +77,9 @@ class SdlMixerAudioBackend : public AudioBackend {
 
   SDL_AudioDeviceID device_;
   std::map<const AudioClip*, std::shared_ptr<const Source>> converted_;
-  std::vector<Channel> channels_;     // index 0 is the music's
-  std::vector<std::int16_t> stereo_;  // the mixer's own: one channel's frames, both sides
+  std::vector<Channel> channels_;       // index 0 is the music's
+  std::vector<std::int16_t> stereo_;    // the mixer's own: one channel's frames, both sides
+  std::vector<std::int16_t> streamed_;  // and a stream's frames as read
   std::uint64_t nextSerial_ = 1;
   bool warnedFull_ = false;
 };
