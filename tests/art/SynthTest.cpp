@@ -175,24 +175,14 @@ TEST(Synth, ALoopMadeInBlocksEqualsTheLoopMadeWhole) {
     if (c.drive > 0) whole.softClip(c.drive);
     whole.normalize(0.6f);
     const AudioClip expected = whole.clip("loop");
-    const AudioClip made = Synth::makeLoop("loop", kSeconds, c.channels, play,
-                                           {.echoDelay = c.echoDelay,
-                                            .echoFeedback = c.echoFeedback,
-                                            .echoMix = c.echoMix,
-                                            .drive = c.drive,
-                                            .peak = 0.6f},
-                                           c.blockFrames);
+    const Synth::LoopFinish finish{
+        .echoDelay = c.echoDelay, .echoFeedback = c.echoFeedback, .echoMix = c.echoMix, .drive = c.drive, .peak = 0.6f};
+    const AudioClip made = Synth::makeLoop("loop", kSeconds, c.channels, play, finish, c.blockFrames);
     EXPECT_EQ(made.channels(), c.channels);
     EXPECT_TRUE(made.samples() == expected.samples()) << "blocks of " << c.blockFrames << ", echo " << c.echoDelay;
 
     // Streamed, read in uneven pieces, to the end, past it, and again from the start.
-    const AudioClip streamed = Synth::streamLoop("loop", kSeconds, c.channels, play,
-                                                 {.echoDelay = c.echoDelay,
-                                                  .echoFeedback = c.echoFeedback,
-                                                  .echoMix = c.echoMix,
-                                                  .drive = c.drive,
-                                                  .peak = 0.6f},
-                                                 c.blockFrames);
+    const AudioClip streamed = Synth::streamLoop("loop", kSeconds, c.channels, play, finish, c.blockFrames);
     ASSERT_TRUE(streamed.isStreamed());
     EXPECT_TRUE(streamed.samples().empty());
     EXPECT_EQ(streamed.frameCount(), expected.frameCount());
