@@ -267,13 +267,20 @@ TEST_F(SdlRenderBackendFixture, AScreenLeftStillLetsGoOfTextAndCopiesItNoLongerS
 }
 
 // A partial frame leaves out its clear where the first picture drawn hides it all. Over
-// backdrops that hide it and backdrops that do not, a small picture moving about is drawn in
-// part and whole, and the two agree to the pixel.
+// backdrops that hide it and backdrops that do not, stretched or not, a small picture moving
+// about and then blinking is drawn in part and whole, and the two agree to the pixel.
 TEST(SdlRenderBackendPartial, AClearLeftOutUnderAnOpaqueBackdropLooksAsIfMade) {
   const auto withHole = [] {
     auto img = std::make_shared<Image>(*solid(100, 100, 200, 100, 50));
     for (int y = 40; y < 60; ++y)
       for (int x = 55; x < 75; ++x) img->pixel(x, y)[3] = 0;
+    return std::shared_ptr<const Image>(img);
+  };
+  // Every pixel its own: a stretch that reads the wrong source pixel shows.
+  const auto noisy = [](int w, int h) {
+    auto img = std::make_shared<Image>(w, h);
+    for (std::size_t i = 0; i < img->rgba.size(); ++i)
+      img->rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 53 + i / 7);
     return std::shared_ptr<const Image>(img);
   };
   struct Case {
@@ -294,6 +301,9 @@ TEST(SdlRenderBackendPartial, AClearLeftOutUnderAnOpaqueBackdropLooksAsIfMade) {
       {"stretched to all of it", Sprite::whole(solid(50, 50, 200, 100, 50), 50), {}, white, all},
       {"one colour over all of it", Sprite::whole(solid(1, 1, 200, 100, 50), 1), {}, white, all},
       {"a camera over the left half", Sprite::whole(solid(100, 100, 200, 100, 50), 100), {}, white, {0, 0, 0.5f, 1}},
+      // Large enough to be stretched where it is drawn rather than kept stretched.
+      {"noisy, stretched past every edge", Sprite::whole(noisy(37, 29), 23), {0.03f, -0.02f, 0}, white, all},
+      {"noisy, stretched, see-through", Sprite::whole(noisy(37, 29), 23), {}, {1, 1, 1, 0.6f}, all},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,7 +338,17 @@ TEST(SdlRenderBackendPartial, AClearLeftOutUnderAnOpaqueBackdropLooksAsIfMade) {
       const test::ImageDifference d = test::ImageCompare::compare(b, a, 0);
       ASSERT_EQ(d.differing, 0u) << "frame " << i;
     }
-    EXPECT_GE(partial->partialFrames(), 5);
+    // Then blinking where it stopped: the same areas frame after frame.
+    for (int i = 0; i < 4; ++i) {
+      mover.SetActive(i % 2 == 1);
+      whole->invalidate();
+      whole->draw(world);
+      partial->draw(world);
+      ASSERT_TRUE(partial->readPixels(a));
+      ASSERT_TRUE(whole->readPixels(b));
+      ASSERT_EQ(test::ImageCompare::compare(b, a, 0).differing, 0u) << "blink " << i;
+    }
+    EXPECT_GE(partial->partialFrames(), 9);
   }
 }
 

@@ -29,6 +29,9 @@ constexpr std::size_t kMaxTextTextures = 1024;
 constexpr int kMaxStretchedArea = 128 * 128;
 // Such a stretch goes through a scratch picture of about this many pixels, a band at a time.
 constexpr int kStretchBandPixels = 64 * 1024;
+// A part of one that fits a band is kept for the next frame, which mostly repaints the same
+// areas (a blinking face, the aim's dots), up to this many pixels in all.
+constexpr int kMaxKeptPartPixels = 128 * 1024;
 constexpr std::uint64_t kStretchedKeepFrames = 120;
 // A scratch picture larger than this goes at the end of a frame that did not use it: a large
 // one is mostly the first frame's (before a size has its kept copy), and would otherwise stay
@@ -83,6 +86,12 @@ std::size_t SdlRenderBackend::StretchHash::operator()(const StretchKey& k) const
   return h;
 }
 
+std::size_t SdlRenderBackend::PartHash::operator()(const PartKey& k) const {
+  std::size_t h = StretchHash()(k.picture);
+  for (int v : {k.x, k.y, k.width, k.height}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+  return h;
+}
+
 std::size_t SdlRenderBackend::stretchedCount() const {
   std::size_t n = 0;
   for (const auto& [key, s] : stretched_)
@@ -99,6 +108,7 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (Scratch* kept : {&scratch_, &turnScratch_, &partScratch_})
     if (kept->texture) SDL_DestroyTexture(kept->texture);
+  dropParts(true);
 }
 
 void SdlRenderBackend::clipTo(const PixelRect& r) {
@@ -453,9 +463,42 @@ bool SdlRenderBackend::drawStretchedInPlace(const Sprite& s, SDL_Texture* textur
   const PixelRect whole{at.x, at.y, at.w, at.h};
   bool drawn = true;
   beforeDrawing(blend ? nullptr : &at);
+  const auto show = [&](SDL_Texture* from, int x, int y, int width, int height) {
+    copyMode(from, blend, tint);
+    const SDL_Rect source{0, 0, width, height}, to{x, y, width, height};
+    SDL_RenderCopy(renderer_, from, &source, &to);
+  };
   inAreaRects(bounds, [&](const PixelRect& area) {
     const PixelRect part = whole.intersect(area);
     if (part.empty() || !drawn) return;
+    // The same part as the frame before: its pixels are kept.
+    const PartKey key{{s.image().get(), s.x(), s.y(), s.width(), s.height(), at.w, at.h},
+                      part.x - at.x,
+                      part.y - at.y,
+                      part.width,
+                      part.height};
+    if (const auto kept = parts_.find(key); kept != parts_.end()) {
+      kept->second.lastUsed = frame_;
+      show(kept->second.texture, part.x, part.y, part.width, part.height);
+      return;
+    }
+    const int pixelsOfPart = part.width * part.height;
+    if (pixelsOfPart <= kStretchBandPixels && keptPartPixels_ + pixelsOfPart <= kMaxKeptPartPixels) {
+      SDL_Texture* into =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, part.width, part.height);
+      void* out = nullptr;
+      int outPitch = 0;
+      if (into && SDL_LockTexture(into, nullptr, &out, &outPitch) == 0) {
+        stretcher_.run(source, pitch, {s.width(), s.height()}, {at.w, at.h}, {key.x, key.y, part.width, part.height},
+                       static_cast<std::uint8_t*>(out), outPitch);
+        SDL_UnlockTexture(into);
+        parts_.emplace(key, KeptPart{into, frame_});
+        keptPartPixels_ += pixelsOfPart;
+        show(into, part.x, part.y, part.width, part.height);
+        return;
+      }
+      if (into) SDL_DestroyTexture(into);
+    }
     const int rows = std::max(1, kStretchBandPixels / part.width);
     for (int y = part.y; y < part.y + part.height && drawn; y += rows) {
       const int band = std::min(rows, part.y + part.height - y);
@@ -469,9 +512,7 @@ bool SdlRenderBackend::drawStretchedInPlace(const Sprite& s, SDL_Texture* textur
       stretcher_.run(source, pitch, {s.width(), s.height()}, {at.w, at.h}, {part.x - at.x, y - at.y, part.width, band},
                      static_cast<std::uint8_t*>(out), outPitch);
       SDL_UnlockTexture(into);
-      copyMode(into, blend, tint);
-      const SDL_Rect from{0, 0, part.width, band}, to{part.x, y, part.width, band};
-      SDL_RenderCopy(renderer_, into, &from, &to);
+      show(into, part.x, y, part.width, band);
     }
   });
   SDL_UnlockTexture(texture);
@@ -739,11 +780,24 @@ void SdlRenderBackend::drawUnderline(const TextDraw& d, int pixelSize, float wid
 
 void SdlRenderBackend::endFrame() {
   fillPending();
+  dropParts(false);
   SDL_RenderSetClipRect(renderer_, nullptr);
   sdlClipped_ = false;
   partial_ = false;
   dropLargeScratches(false);
   if (frame_ % kSweepEvery == 0) sweep();
+}
+
+void SdlRenderBackend::dropParts(bool all) {
+  for (auto it = parts_.begin(); it != parts_.end();) {
+    if (!all && it->second.lastUsed == frame_) {
+      ++it;
+      continue;
+    }
+    keptPartPixels_ -= it->first.width * it->first.height;
+    SDL_DestroyTexture(it->second.texture);
+    it = parts_.erase(it);
+  }
 }
 
 void SdlRenderBackend::dropLargeScratches(bool usedThisFrameToo) {
@@ -801,6 +855,15 @@ void SdlRenderBackend::forgetImage(const Image* image) {
     }
   }
   std::erase_if(opaqueRects_, [&](const auto& entry) { return entry.first.image == image; });
+  for (auto it = parts_.begin(); it != parts_.end();) {
+    if (it->first.picture.image == image) {
+      keptPartPixels_ -= it->first.width * it->first.height;
+      SDL_DestroyTexture(it->second.texture);
+      it = parts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void SdlRenderBackend::sweep() {
@@ -825,7 +888,7 @@ void SdlRenderBackend::sweep() {
   for (auto it = images_.begin(); it != images_.end();) {
     if (it->second.image.expired()) {
       // A new picture may come at its address: nothing of this one may stay.
-      std::erase_if(opaqueRects_, [&](const auto& entry) { return entry.first.image == it->first; });
+      forgetImage(it->first);
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = images_.erase(it);
     } else {

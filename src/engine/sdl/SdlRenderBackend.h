@@ -87,6 +87,19 @@ class SdlRenderBackend : public RenderBackend {
   struct StretchHash {
     std::size_t operator()(const StretchKey& k) const;
   };
+  // A part of a large stretched picture, as a partial frame draws it.
+  struct PartKey {
+    StretchKey picture;
+    int x, y, width, height;  // within the stretched picture
+    bool operator==(const PartKey&) const = default;
+  };
+  struct PartHash {
+    std::size_t operator()(const PartKey& k) const;
+  };
+  struct KeptPart {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
   struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
@@ -109,6 +122,8 @@ class SdlRenderBackend : public RenderBackend {
   // draws; false (nothing drawn) when its pixels cannot be reached.
   bool drawStretchedInPlace(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& at, const PixelRect& bounds,
                             bool blend, SDL_Color tint);
+  // Kept parts not drawn in this frame go (or all of them).
+  void dropParts(bool all);
   // Large scratches not used in this frame (or, between frames, any large one) go.
   void dropLargeScratches(bool usedThisFrameToo);
   // Stretches into the top-left corner of a scratch picture, for this draw only.
@@ -160,6 +175,8 @@ class SdlRenderBackend : public RenderBackend {
   std::unordered_map<std::string, TextTexture> texts_;
   std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
   std::unordered_map<StretchKey, bool, StretchHash> opaqueRects_;
+  std::unordered_map<PartKey, KeptPart, PartHash> parts_;
+  int keptPartPixels_ = 0;
   bool software_ = false;
   bool releasePixels_ = false;
   std::uint64_t frame_ = 0;
