@@ -47,6 +47,10 @@ class Component : public Referable {
   void StopCoroutine(RoutineId id);
   void StopAllCoroutines();
 
+ protected:
+  // A value that decides what the frame's walks find (see World::structureVersion) changed.
+  void noteChanged();
+
  private:
   friend class GameObject;
   friend class World;

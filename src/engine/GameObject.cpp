@@ -14,6 +14,17 @@ GameObject::~GameObject() = default;
 
 bool GameObject::isGone(const Component& c) { return c.destroyed_; }
 
+void GameObject::noteChanged() {
+  const std::uint64_t version = world_->noteStructureChanged();
+  for (GameObject* o = this; o; o = o->parent_) o->subtreeVersion_ = version;
+}
+
+void GameObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  noteChanged();
+}
+
 Scene* GameObject::scene() const {
   const GameObject* o = this;
   while (o->parent_) o = o->parent_;
@@ -32,6 +43,7 @@ void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  noteChanged();
   if (was != activeInHierarchy()) setActivityCallbacks(!was);
 }
 
@@ -47,6 +59,7 @@ void GameObject::setActivityCallbacks(bool active) {
       if (!activeInHierarchy()) return;  // a callback turned us off again
       if (!c->awoken_) {
         c->awoken_ = true;
+        noteChanged();
         world_->callSafely(*c, &Component::Awake, "Awake");
       }
       if (c->enabled_ && !c->onEnableCalled_ && !c->destroyed_) {
@@ -68,12 +81,14 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
+  noteChanged();
   world_->onAttached(c);
 }
 
 void GameObject::requestDestroy() {
   if (destroyRequested_) return;
   destroyRequested_ = true;
+  noteChanged();
   stopReferences();
   for (auto& c : components_) c->stopReferences();
   for (auto& ch : children_) ch->requestDestroy();
@@ -100,6 +115,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   else if (scene_)
     take(scene_->roots_);
   if (!self) return;
+  if (parent_) parent_->noteChanged();
 
   if (parent) {
     parent_ = parent;
@@ -112,6 +128,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     scene_ = target;
     target->roots_.push_back(std::move(self));
   }
+  noteChanged();
   if (keepWorldPosition) transform_.setPosition(worldPos);
   if (was != activeInHierarchy()) setActivityCallbacks(!was);
 }

@@ -2,6 +2,7 @@
 // A named object in a scene's tree, carrying components. Objects own their children and
 // components; destruction is requested at once (references read as none) and carried out at
 // the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ class GameObject : public Referable {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -38,6 +39,9 @@ class GameObject : public Referable {
   bool activeInHierarchy() const;
   void SetActive(bool active);
   bool destroyRequested() const { return destroyRequested_; }
+  // The world's structure version of the last change on this object or below it (see
+  // World::structureVersion): what is worked out from the subtree keeps while it is no newer.
+  std::uint64_t subtreeVersion() const { return subtreeVersion_; }
 
   // Components ---------------------------------------------------------------
   template <typename T, typename... Args>
@@ -123,6 +127,8 @@ class GameObject : public Referable {
   GameObject(World& world, std::string name);
 
   static bool isGone(const Component& c);
+  // Something on this object changed: it and its ancestors take the world's next version.
+  void noteChanged();
   void attach(std::unique_ptr<Component> component);
   void requestDestroy();
   void propagateActivity(bool wasActive);
@@ -134,6 +140,7 @@ class GameObject : public Referable {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyRequested_ = false;
+  std::uint64_t subtreeVersion_ = 0;
   GameObject* parent_ = nullptr;
   Transform transform_{*this};
   std::vector<std::unique_ptr<GameObject>> children_;

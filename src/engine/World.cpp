@@ -128,6 +128,7 @@ void World::buildScene(const std::string& name, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single)
     while (!scenes_.empty()) unloadScene(*scenes_.back());
   scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, name, false)));
+  noteStructureChanged();
   Scene& scene = *scenes_.back();
   // Objects the builder creates land in the new scene; an additive load keeps the active one.
   Scene* previousActive = active_;
@@ -146,6 +147,7 @@ void World::unloadScene(Scene& scene) {
   // Roots go in reverse, so later objects (which may refer to earlier ones) go first.
   while (!scene.roots_.empty()) destroyNow(*scene.roots_.back());
   scene.loaded_ = false;
+  noteStructureChanged();
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; });
   if (active_ == &scene) active_ = nullptr;
   if (it != scenes_.end()) scenes_.erase(it);
@@ -174,6 +176,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     obj->parent_ = parent;
     GameObject& ref = *obj;
     parent->children_.push_back(std::move(obj));
+    ref.noteChanged();
     return ref;
   }
   Scene* scene = active_ ? active_ : persistent_.get();
@@ -193,6 +196,7 @@ void World::onAttached(Component& c) {
   GameObject& o = c.gameObject();
   if (!o.activeInHierarchy() || o.destroyRequested()) return;
   c.awoken_ = true;
+  o.noteChanged();
   callSafely(c, &Component::Awake, "Awake");
   if (c.enabled_ && !c.destroyed_ && !c.onEnableCalled_ && o.activeInHierarchy()) {
     c.onEnableCalled_ = true;
@@ -228,6 +232,7 @@ void World::Destroy(GameObject* object) {
 void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
+  component->noteChanged();
   component->stopReferences();
   destroyComponents_.push_back(component->handle());
 }
@@ -244,6 +249,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
   roots.erase(it);
   root->scene_ = persistent_.get();
   persistent_->roots_.push_back(std::move(owned));
+  root->noteChanged();
 }
 
 void World::forEachRoot(const std::function<void(GameObject&)>& fn) const {
@@ -272,17 +278,20 @@ GameObject* World::Find(std::string_view nameOrPath, FindInactive inactive) cons
     });
     return found;
   }
-  std::function<void(GameObject&)> search = [&](GameObject& o) {
-    if (found || o.destroyRequested_) return;
-    if (!includeInactive && !o.activeSelf_) return;
-    if (o.name_ == nameOrPath && (includeInactive || o.activeInHierarchy())) {
-      found = &o;
-      return;
-    }
-    for (auto& c : o.children_) search(*c);
-  };
-  forEachRoot(search);
+  forEachRoot([&](GameObject& root) {
+    if (!found) found = findBelow(root, nameOrPath, includeInactive);
+  });
   return found;
+}
+
+// Asked every frame for names that are mostly not there: a plain recursion over the tree.
+GameObject* World::findBelow(GameObject& o, std::string_view name, bool includeInactive) {
+  if (o.destroyRequested_) return nullptr;
+  if (!includeInactive && !o.activeSelf_) return nullptr;
+  if (o.name_ == name && (includeInactive || o.activeInHierarchy())) return &o;
+  for (auto& c : o.children_)
+    if (GameObject* found = findBelow(*c, name, includeInactive)) return found;
+  return nullptr;
 }
 
 void World::registerTemplate(std::string path, TemplateBuilder builder) {
@@ -347,10 +356,13 @@ void World::destroyNow(GameObject& object) {
       list.erase(it);
     }
   };
-  if (object.parent_)
+  if (object.parent_) {
     take(object.parent_->children_);
-  else if (object.scene_)
+    object.parent_->noteChanged();
+  } else if (object.scene_) {
     take(object.scene_->roots_);
+    noteStructureChanged();
+  }
 }
 
 void World::flushDestroyed() {
@@ -369,6 +381,7 @@ void World::flushDestroyed() {
       if (c->awoken_) callSafely(*c, &Component::OnDestroy, "OnDestroy");
       auto& list = o.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+      o.noteChanged();
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
@@ -389,10 +402,13 @@ void World::collectUpdatableBelow(const GameObject& o, std::vector<Component*>& 
   for (const auto& ch : o.children_) collectUpdatableBelow(*ch, out);
 }
 
-void World::collectUpdatable(std::vector<Component*>& out) const {
-  out.reserve(lastUpdatable_);
-  forEachRoot([&out](GameObject& root) { collectUpdatableBelow(root, out); });
-  lastUpdatable_ = out.size();
+void World::collectUpdatable() {
+  if (updatableVersion_ == structureVersion_) return;
+  updatable_.clear();
+  forEachRoot([this](GameObject& root) { collectUpdatableBelow(root, updatable_); });
+  updatableHandles_.clear();
+  for (Component* c : updatable_) updatableHandles_.push_back(c->handle());
+  updatableVersion_ = structureVersion_;
 }
 
 void World::step(float deltaTime) {
@@ -403,12 +419,13 @@ void World::step(float deltaTime) {
 
   applyPendingLoads();
 
-  std::vector<Component*> list;
-  collectUpdatable(list);
-  std::vector<Handle> handles;
-  handles.reserve(list.size());
-  for (Component* c : list) handles.push_back(c->handle());
+  // Only this loop remakes the lists, so they hold still while the frame runs over them.
+  collectUpdatable();
+  const std::vector<Component*>& list = updatable_;
+  const std::vector<Handle>& handles = updatableHandles_;
   auto live = [&](std::size_t i) -> Component* {
+    // Nothing has changed since the list was made: everything on it is still there and on.
+    if (updatableVersion_ == structureVersion_) return list[i];
     auto* c = static_cast<Component*>(static_cast<Referable*>(HandleTable::resolve(handles[i])));
     return c && c->isActiveAndEnabled() ? c : nullptr;
   };

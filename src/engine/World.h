@@ -2,11 +2,14 @@
 // The engine's world: every loaded scene with its objects, the scene registry, templates by
 // resource path, the frame clock, the input snapshot, routines and tweens. One frame is
 // step(dt) (updates, routines, tweens, destruction), then drawing, then endOfFrame().
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/FrameTime.h"
@@ -79,7 +82,24 @@ class World {
     auto all = FindObjectsOfType<T>(inactive);
     return all.empty() ? nullptr : all.front();
   }
+  // The same list as FindObjectsOfType<T>() (active objects only), kept from one call to the
+  // next while the structure version stays: for the lists wanted every frame.
+  template <typename T>
+  std::vector<T*> FindObjectsOfTypeKept() const {
+    auto& list = keptList<T>();
+    if (list.version != structureVersion_) {
+      list.items = FindObjectsOfType<T>();
+      list.version = structureVersion_;
+    }
+    return list.items;
+  }
   void forEachRoot(const std::function<void(GameObject&)>& fn) const;
+
+  // Counts the changes to what the frame's walks find: objects created, destroyed, moved,
+  // switched on or off or given another layer; components added, woken, enabled, disabled or
+  // destroyed; renderers' sorting values. What is worked out from the world keeps while the
+  // number stays the same.
+  std::uint64_t structureVersion() const { return structureVersion_; }
 
   // Templates ---------------------------------------------------------------------------------
   void registerTemplate(std::string path, TemplateBuilder builder);
@@ -122,6 +142,24 @@ class World {
   friend class Camera;
   struct PendingLoad;
   struct RunningRoutine;
+  struct KeptList {
+    virtual ~KeptList() = default;
+    std::uint64_t version = 0;
+  };
+  template <typename T>
+  struct KeptListOf : KeptList {
+    std::vector<T*> items;
+  };
+  template <typename T>
+  KeptListOf<T>& keptList() const {
+    const std::type_index type(typeid(T));
+    for (auto& [t, list] : kept_)
+      if (t == type) return static_cast<KeptListOf<T>&>(*list);
+    kept_.emplace_back(type, std::make_unique<KeptListOf<T>>());
+    return static_cast<KeptListOf<T>&>(*kept_.back().second);
+  }
+
+  std::uint64_t noteStructureChanged() { return ++structureVersion_; }
 
   void applyPendingLoads();
   void buildScene(const std::string& name, LoadSceneMode mode);
@@ -133,8 +171,9 @@ class World {
   bool advance(RunningRoutine& r, bool endOfFrame);
   void arm(RunningRoutine& r);
   void callSafely(Component& c, void (Component::*fn)(), const char* what);
-  void collectUpdatable(std::vector<Component*>& out) const;
+  void collectUpdatable();
   static void collectUpdatableBelow(const GameObject& o, std::vector<Component*>& out);
+  static GameObject* findBelow(GameObject& o, std::string_view name, bool includeInactive);
   void broadcast(const char* what, const std::function<bool(Component&)>& wanted,
                  const std::function<void(Component&)>& fn);
 
@@ -156,7 +195,12 @@ class World {
   std::unique_ptr<TweenManager> tweens_;
   std::vector<Component*> batchQueue_;
   int batchDepth_ = 0;
-  mutable std::size_t lastUpdatable_ = 0;  // how many the last frame had: room made at once
+  std::uint64_t structureVersion_ = 1;  // above every object's first subtree version (0)
+  // The components to update, in order, and the structure version they were gathered at.
+  std::vector<Component*> updatable_;
+  std::vector<Handle> updatableHandles_;
+  std::uint64_t updatableVersion_ = 0;
+  mutable std::vector<std::pair<std::type_index, std::unique_ptr<KeptList>>> kept_;
   bool quitting_ = false;
   bool quitRequested_ = false;
   World* previousCurrent_;

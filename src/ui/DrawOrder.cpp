@@ -2,15 +2,22 @@
 
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
+#include "engine/World.h"
 
 namespace zibbo {
 
 void DrawOrder::setBaseOrder(int order) {
   baseOrder_ = order;
+  numberedAt_ = 0;
   apply();
 }
 
-void DrawOrder::apply() { assign(gameObject(), baseOrder_); }
+void DrawOrder::apply() {
+  GameObject& self = gameObject();
+  if (self.subtreeVersion() <= numberedAt_) return;
+  assign(self, baseOrder_);
+  numberedAt_ = self.world().structureVersion();
+}
 
 int DrawOrder::assign(GameObject& root, int first, int layer) {
   if (root.destroyRequested()) return first;

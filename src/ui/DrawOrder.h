@@ -2,6 +2,8 @@
 // Keeps the renderers below its object drawing in hierarchy order (a parent before its
 // children, siblings in order), from a base order on, so a panel's contents draw over the
 // panel and a later sibling over an earlier one. The UI roots and sliding panels use it.
+#include <cstdint>
+
 #include "engine/Component.h"
 
 namespace zibbo {
@@ -17,6 +19,7 @@ class DrawOrder : public Component {
 
   void Awake() override { apply(); }
   void LateUpdate() override { apply(); }
+  // Numbers again when something below has changed since the last numbering.
   void apply();
 
   // Numbers the renderers below `root` (inactive ones too, so orders stay put) from `first`;
@@ -25,6 +28,7 @@ class DrawOrder : public Component {
 
  private:
   int baseOrder_;
+  std::uint64_t numberedAt_ = 0;  // the structure version of the last numbering
 };
 
 }  // namespace zibbo
