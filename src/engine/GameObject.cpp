@@ -19,6 +19,12 @@ void GameObject::noteChanged() {
   for (GameObject* o = this; o; o = o->parent_) o->subtreeVersion_ = version;
 }
 
+void GameObject::setName(std::string name) {
+  if (name == name_) return;
+  name_ = std::move(name);
+  noteChanged();
+}
+
 void GameObject::setLayer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
@@ -59,7 +65,6 @@ void GameObject::setActivityCallbacks(bool active) {
       if (!activeInHierarchy()) return;  // a callback turned us off again
       if (!c->awoken_) {
         c->awoken_ = true;
-        noteChanged();
         world_->callSafely(*c, &Component::Awake, "Awake");
       }
       if (c->enabled_ && !c->onEnableCalled_ && !c->destroyed_) {

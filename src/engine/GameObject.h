@@ -26,7 +26,7 @@ class GameObject : public Referable {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   int layer() const { return layer_; }
   void setLayer(int layer);
 
@@ -47,6 +47,7 @@ class GameObject : public Referable {
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->template noteOwnCallbacks<T>();
     T& ref = *c;
     attach(std::move(c));
     return ref;

@@ -12,12 +12,6 @@ std::uint64_t nextCreationOrder() {
 
 Renderer::Renderer() : creationOrder_(nextCreationOrder()) {}
 
-void Renderer::setSortingLayer(int layer) {
-  if (layer == sortingLayer_) return;
-  sortingLayer_ = layer;
-  noteChanged();
-}
-
 void Renderer::setSortingOrder(int order) {
   if (order == sortingOrder_) return;
   sortingOrder_ = order;

@@ -15,7 +15,7 @@ class Renderer : public Component {
   Renderer();
 
   int sortingLayer() const { return sortingLayer_; }
-  void setSortingLayer(int layer);
+  void setSortingLayer(int layer) { sortingLayer_ = layer; }
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order);
   std::uint64_t creationOrder() const { return creationOrder_; }

@@ -128,7 +128,6 @@ void World::buildScene(const std::string& name, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single)
     while (!scenes_.empty()) unloadScene(*scenes_.back());
   scenes_.push_back(std::unique_ptr<Scene>(new Scene(*this, name, false)));
-  noteStructureChanged();
   Scene& scene = *scenes_.back();
   // Objects the builder creates land in the new scene; an additive load keeps the active one.
   Scene* previousActive = active_;
@@ -147,7 +146,6 @@ void World::unloadScene(Scene& scene) {
   // Roots go in reverse, so later objects (which may refer to earlier ones) go first.
   while (!scene.roots_.empty()) destroyNow(*scene.roots_.back());
   scene.loaded_ = false;
-  noteStructureChanged();
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; });
   if (active_ == &scene) active_ = nullptr;
   if (it != scenes_.end()) scenes_.erase(it);
@@ -264,6 +262,20 @@ void World::forEachRoot(const std::function<void(GameObject&)>& fn) const {
 }
 
 GameObject* World::Find(std::string_view nameOrPath, FindInactive inactive) const {
+  // Some names are asked for every frame, mostly in vain.
+  for (const FoundName& f : foundNames_)
+    if (f.version == structureVersion_ && f.inactive == inactive && f.name == nameOrPath) return f.found;
+  GameObject* found = findNow(nameOrPath, inactive);
+  FoundName& slot = foundNames_[nextFoundName_];
+  nextFoundName_ = (nextFoundName_ + 1) % foundNames_.size();
+  slot.name.assign(nameOrPath);
+  slot.inactive = inactive;
+  slot.version = structureVersion_;
+  slot.found = found;
+  return found;
+}
+
+GameObject* World::findNow(std::string_view nameOrPath, FindInactive inactive) const {
   const bool includeInactive = inactive == FindInactive::Include;
   GameObject* found = nullptr;
   if (nameOrPath.find('/') != std::string_view::npos) {
@@ -356,13 +368,11 @@ void World::destroyNow(GameObject& object) {
       list.erase(it);
     }
   };
-  if (object.parent_) {
+  // The walks have skipped it since destruction was asked for: taking it out changes nothing.
+  if (object.parent_)
     take(object.parent_->children_);
-    object.parent_->noteChanged();
-  } else if (object.scene_) {
+  else if (object.scene_)
     take(object.scene_->roots_);
-    noteStructureChanged();
-  }
 }
 
 void World::flushDestroyed() {
@@ -381,7 +391,6 @@ void World::flushDestroyed() {
       if (c->awoken_) callSafely(*c, &Component::OnDestroy, "OnDestroy");
       auto& list = o.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
-      o.noteChanged();
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
@@ -407,7 +416,16 @@ void World::collectUpdatable() {
   updatable_.clear();
   forEachRoot([this](GameObject& root) { collectUpdatableBelow(root, updatable_); });
   updatableHandles_.clear();
-  for (Component* c : updatable_) updatableHandles_.push_back(c->handle());
+  updaters_.clear();
+  lateUpdaters_.clear();
+  startsPending_ = false;
+  for (std::uint32_t i = 0; i < updatable_.size(); ++i) {
+    const Component* c = updatable_[i];
+    updatableHandles_.push_back(c->handle());
+    if (c->writesUpdate_) updaters_.push_back(i);
+    if (c->writesLateUpdate_) lateUpdaters_.push_back(i);
+    if (!c->started_) startsPending_ = true;
+  }
   updatableVersion_ = structureVersion_;
 }
 
@@ -429,14 +447,19 @@ void World::step(float deltaTime) {
     auto* c = static_cast<Component*>(static_cast<Referable*>(HandleTable::resolve(handles[i])));
     return c && c->isActiveAndEnabled() ? c : nullptr;
   };
-  for (std::size_t i = 0; i < handles.size(); ++i)
-    if (Component* c = live(i); c && !c->started_) {
-      c->started_ = true;
-      callSafely(*c, &Component::Start, "Start");
-    }
-  for (std::size_t i = 0; i < handles.size(); ++i)
+  // The empty callbacks of the base class are skipped: nothing else changes.
+  if (startsPending_) {
+    for (std::size_t i = 0; i < handles.size(); ++i)
+      if (Component* c = live(i); c && !c->started_) {
+        c->started_ = true;
+        if (c->writesStart_) callSafely(*c, &Component::Start, "Start");
+      }
+    // What a Start adds or wakes changes the version, and the next frame looks again.
+    startsPending_ = false;
+  }
+  for (const std::uint32_t i : updaters_)
     if (Component* c = live(i); c && c->started_) callSafely(*c, &Component::Update, "Update");
-  for (std::size_t i = 0; i < handles.size(); ++i)
+  for (const std::uint32_t i : lateUpdaters_)
     if (Component* c = live(i); c && c->started_) callSafely(*c, &Component::LateUpdate, "LateUpdate");
 
   advanceRoutines(false);

@@ -2,6 +2,7 @@
 // The engine's world: every loaded scene with its objects, the scene registry, templates by
 // resource path, the frame clock, the input snapshot, routines and tweens. One frame is
 // step(dt) (updates, routines, tweens, destruction), then drawing, then endOfFrame().
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -96,8 +97,8 @@ class World {
   void forEachRoot(const std::function<void(GameObject&)>& fn) const;
 
   // Counts the changes to what the frame's walks find: objects created, destroyed, moved,
-  // switched on or off or given another layer; components added, woken, enabled, disabled or
-  // destroyed; renderers' sorting values. What is worked out from the world keeps while the
+  // renamed, switched on or off or given another layer; components added, woken, enabled,
+  // disabled or destroyed; renderers' sorting orders. What is worked out from the world keeps while the
   // number stays the same.
   std::uint64_t structureVersion() const { return structureVersion_; }
 
@@ -173,6 +174,7 @@ class World {
   void callSafely(Component& c, void (Component::*fn)(), const char* what);
   void collectUpdatable();
   static void collectUpdatableBelow(const GameObject& o, std::vector<Component*>& out);
+  GameObject* findNow(std::string_view nameOrPath, FindInactive inactive) const;
   static GameObject* findBelow(GameObject& o, std::string_view name, bool includeInactive);
   void broadcast(const char* what, const std::function<bool(Component&)>& wanted,
                  const std::function<void(Component&)>& fn);
@@ -196,11 +198,24 @@ class World {
   std::vector<Component*> batchQueue_;
   int batchDepth_ = 0;
   std::uint64_t structureVersion_ = 1;  // above every object's first subtree version (0)
-  // The components to update, in order, and the structure version they were gathered at.
+  // The components to update, in order, and the structure version they were gathered at;
+  // which of them write an Update or a LateUpdate (places in that list); whether any has not
+  // started.
   std::vector<Component*> updatable_;
   std::vector<Handle> updatableHandles_;
+  std::vector<std::uint32_t> updaters_, lateUpdaters_;
   std::uint64_t updatableVersion_ = 0;
+  bool startsPending_ = false;
   mutable std::vector<std::pair<std::type_index, std::unique_ptr<KeptList>>> kept_;
+  // The last names Find was asked for and what it found, at a structure version.
+  struct FoundName {
+    std::string name;
+    FindInactive inactive = FindInactive::Exclude;
+    std::uint64_t version = 0;
+    GameObject* found = nullptr;
+  };
+  mutable std::array<FoundName, 4> foundNames_;
+  mutable std::size_t nextFoundName_ = 0;
   bool quitting_ = false;
   bool quitRequested_ = false;
   World* previousCurrent_;
