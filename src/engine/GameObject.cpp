@@ -12,8 +12,6 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
-bool GameObject::isGone(const Component& c) { return c.destroyed_; }
-
 void GameObject::noteChanged() {
   const std::uint64_t version = world_->noteStructureChanged();
   for (GameObject* o = this; o; o = o->parent_) o->subtreeVersion_ = version;

@@ -55,7 +55,7 @@ class GameObject : public Referable {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (!isGone(*c))
+      if (!isGone<T>(*c))
         if (auto* t = ClassCast::to<T>(c.get())) return t;
     return nullptr;
   }
@@ -69,7 +69,7 @@ class GameObject : public Referable {
   template <typename T, typename Fn>
   void ForEachComponent(Fn&& fn) const {
     for (const auto& c : components_)
-      if (!isGone(*c))
+      if (!isGone<T>(*c))
         if (auto* t = ClassCast::to<T>(c.get())) fn(*t);
   }
   template <typename T>
@@ -116,7 +116,7 @@ class GameObject : public Referable {
     if (destroyRequested_) return;
     if (counted)
       for (const auto& c : components_)
-        if (!isGone(*c))
+        if (!isGone<T>(*c))
           if (auto* t = ClassCast::to<T>(c.get())) out.push_back(t);
     for (const auto& child : children_)
       child->collectInChildren(out, inactive == FindInactive::Include || (counted && child->activeSelf_), inactive);
@@ -127,7 +127,11 @@ class GameObject : public Referable {
   friend class Component;
   GameObject(World& world, std::string name);
 
-  static bool isGone(const Component& c);
+  // A template, so that it is read where Component is known and inlined into the walks.
+  template <typename T, typename C>
+  static bool isGone(const C& c) {
+    return c.destroyed_;
+  }
   // Something on this object changed: it and its ancestors take the world's next version.
   void noteChanged();
   void attach(std::unique_ptr<Component> component);

@@ -2,8 +2,6 @@
 // Keeps the renderers below its object drawing in hierarchy order (a parent before its
 // children, siblings in order), from a base order on, so a panel's contents draw over the
 // panel and a later sibling over an earlier one. The UI roots and sliding panels use it.
-#include <cstdint>
-
 #include "engine/Component.h"
 
 namespace zibbo {
@@ -19,16 +17,15 @@ class DrawOrder : public Component {
 
   void Awake() override { apply(); }
   void LateUpdate() override { apply(); }
-  // Numbers again when something below has changed since the last numbering.
   void apply();
 
   // Numbers the renderers below `root` (inactive ones too, so orders stay put) from `first`;
-  // gives every object `layer` when it is 0 or more. Returns the next free order.
+  // gives every object `layer` when it is 0 or more. Returns the next free order. Asked again
+  // with nothing changed below `root` (see GameObject::subtreeVersion), it walks nothing.
   static int assign(GameObject& root, int first, int layer = -1);
 
  private:
   int baseOrder_;
-  std::uint64_t numberedAt_ = 0;  // the structure version of the last numbering
 };
 
 }  // namespace zibbo

@@ -52,11 +52,11 @@ void UiRoot::refresh() {
   }
   if (Camera* c = camera()) c->setOrthographicSize(static_cast<float>(designHeight_) * 0.5f);
   GameObject& self = gameObject();
-  if (self.subtreeVersion() > numberedAt_) {
-    DrawOrder::assign(self, 0, kLayer);
+  DrawOrder::assign(self, 0, kLayer);
+  if (self.subtreeVersion() > imagesAt_) {
     images_.clear();
     self.GetComponentsInChildren<UiImage>(images_);
-    numberedAt_ = world().structureVersion();
+    imagesAt_ = world().structureVersion();
   }
   // Destruction waits for the frame's end, so none of these is freed while the loop runs.
   for (UiImage* image : images_) image->syncCollider();

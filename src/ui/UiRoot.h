@@ -48,8 +48,8 @@ class UiRoot : public Component {
   Ref<Camera> camera_;
   int laidOutWidth_ = 0, laidOutHeight_ = 0;
   int laidOutDesign_ = 0;
-  // The draw order and the images below, as they stood at this structure version.
-  std::uint64_t numberedAt_ = 0;
+  // The images below, as they stood at this structure version.
+  std::uint64_t imagesAt_ = 0;
   std::vector<UiImage*> images_;
 };
 

@@ -66,19 +66,32 @@ std::vector<std::string> expectedCalls(const World& world) {
   return updates;
 }
 
-// Numbers every interface afresh and names each renderer or object whose order or layer that
-// moves: the frame's numbering must have been the fresh one already.
-std::vector<std::string> staleDrawOrders(World& world) {
+// The numbering the interface must have: its renderers in hierarchy order, a branch with a draw
+// order of its own left to that one.
+int number(GameObject& o, int next, int layer, std::map<Renderer*, int>& orders, std::map<GameObject*, int>& layers) {
+  if (layer >= 0) layers[&o] = layer;
+  for (Renderer* r : o.GetComponents<Renderer>()) orders[r] = next++;
+  for (GameObject* child : o.children())
+    if (child->GetComponent<DrawOrder>()) {
+      if (layer >= 0) layers[child] = layer;
+    } else {
+      next = number(*child, next, layer, orders, layers);
+    }
+  return next;
+}
+
+// Each renderer or object whose order or layer is not the one a fresh numbering gives.
+std::vector<std::string> staleDrawOrders(const World& world) {
   std::map<Renderer*, int> orders;
   std::map<GameObject*, int> layers;
-  for (GameObject* o : everyObject(world)) {
-    layers[o] = o->layer();
-    for (Renderer* r : o->GetComponents<Renderer>()) orders[r] = r->sortingOrder();
-  }
-  for (UiRoot* r : world.FindObjectsOfType<UiRoot>()) DrawOrder::assign(r->gameObject(), 0, UiRoot::kLayer);
-  for (DrawOrder* d : world.FindObjectsOfType<DrawOrder>())
-    if (d->enabled()) DrawOrder::assign(d->gameObject(), d->baseOrder());
   std::vector<std::string> stale;
+  for (UiRoot* r : world.FindObjectsOfType<UiRoot>()) {
+    const int next = number(r->gameObject(), 0, UiRoot::kLayer, orders, layers);
+    // Asked again, the numbering the frame made comes back as it is.
+    if (DrawOrder::assign(r->gameObject(), 0, UiRoot::kLayer) != next) stale.push_back("next order of the root");
+  }
+  for (DrawOrder* d : world.FindObjectsOfType<DrawOrder>())
+    if (d->enabled()) number(d->gameObject(), d->baseOrder(), -1, orders, layers);
   for (auto [r, order] : orders)
     if (r->sortingOrder() != order) stale.push_back("order of " + r->gameObject().name());
   for (auto [o, layer] : layers)
@@ -170,6 +183,12 @@ TEST_F(KeptFrameLists, EqualAFreshWalkAfterEveryKindOfChange) {
       {"which comes back the frame after", [this] { made->GetComponent<Ticker>()->setEnabled(true); }},
       {"a sorting order is set from outside", [this] { picture->GetComponent<Renderer>()->setSortingOrder(99); }},
       {"a layer is set from outside", [this] { picture->setLayer(2); }},
+      {"a branch is numbered from elsewhere, on two layers in turn",
+       [this] {
+         DrawOrder::assign(*panel, 500, 3);
+         DrawOrder::assign(*panel, 500, 4);
+         EXPECT_EQ(panel->layer(), 4);
+       }},
       {"a branch numbers its own draw order", [this] { side->AddComponent<DrawOrder>(40); }},
       {"a renderer in that branch is set from outside",
        [this] { side->Find("backdrop")->GetComponent<Renderer>()->setSortingOrder(1); }},
