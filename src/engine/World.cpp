@@ -413,8 +413,11 @@ void World::collectUpdatableBelow(const GameObject& o, std::vector<Component*>& 
 
 void World::collectUpdatable() {
   if (updatableVersion_ == structureVersion_) return;
+  refreshParts(updatableParts_,
+               [](GameObject& root, std::vector<Component*>& out) { collectUpdatableBelow(root, out); });
   updatable_.clear();
-  forEachRoot([this](GameObject& root) { collectUpdatableBelow(root, updatable_); });
+  for (const auto& part : updatableParts_.parts)
+    updatable_.insert(updatable_.end(), part.items.begin(), part.items.end());
   updatableHandles_.clear();
   updaters_.clear();
   lateUpdaters_.clear();

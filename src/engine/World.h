@@ -2,6 +2,7 @@
 // The engine's world: every loaded scene with its objects, the scene registry, templates by
 // resource path, the frame clock, the input snapshot, routines and tweens. One frame is
 // step(dt) (updates, routines, tweens, destruction), then drawing, then endOfFrame().
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -84,12 +85,16 @@ class World {
     return all.empty() ? nullptr : all.front();
   }
   // The same list as FindObjectsOfType<T>() (active objects only), kept from one call to the
-  // next while the structure version stays: for the lists wanted every frame.
+  // next while the structure version stays, and then looked for again only below the roots
+  // where something changed: for the lists wanted every frame.
   template <typename T>
   std::vector<T*> FindObjectsOfTypeKept() const {
     auto& list = keptList<T>();
     if (list.version != structureVersion_) {
-      list.items = FindObjectsOfType<T>();
+      refreshParts(list.parts, [](GameObject& root, std::vector<T*>& out) { root.GetComponentsInChildren<T>(out); });
+      list.items.clear();
+      for (const auto& part : list.parts.parts)
+        list.items.insert(list.items.end(), part.items.begin(), part.items.end());
       list.version = structureVersion_;
     }
     return list.items;
@@ -143,12 +148,43 @@ class World {
   friend class Camera;
   struct PendingLoad;
   struct RunningRoutine;
+  // A list made of one part for each root, in the roots' order.
+  template <typename Item>
+  struct RootParts {
+    struct Part {
+      Handle root;
+      std::uint64_t version = 0;  // the structure version it was made at
+      std::vector<Item> items;
+    };
+    std::vector<Part> parts, old;
+  };
+  // Makes again, with `collect(root, items)`, the parts of roots that changed since theirs was
+  // made; the others are kept as they are.
+  template <typename Item, typename Collect>
+  void refreshParts(RootParts<Item>& list, const Collect& collect) const {
+    std::swap(list.parts, list.old);
+    list.parts.clear();
+    forEachRoot([&](GameObject& root) {
+      auto kept =
+          std::find_if(list.old.begin(), list.old.end(), [&](const auto& part) { return part.root == root.handle(); });
+      if (kept != list.old.end() && root.subtreeVersion() <= kept->version) {
+        list.parts.push_back(std::move(*kept));
+        return;
+      }
+      auto& part = list.parts.emplace_back();
+      part.root = root.handle();
+      part.version = structureVersion_;
+      collect(root, part.items);
+    });
+    list.old.clear();
+  }
   struct KeptList {
     virtual ~KeptList() = default;
     std::uint64_t version = 0;
   };
   template <typename T>
   struct KeptListOf : KeptList {
+    RootParts<T*> parts;
     std::vector<T*> items;
   };
   template <typename T>
@@ -201,6 +237,7 @@ class World {
   // The components to update, in order, and the structure version they were gathered at;
   // which of them write an Update or a LateUpdate (places in that list); whether any has not
   // started.
+  RootParts<Component*> updatableParts_;
   std::vector<Component*> updatable_;
   std::vector<Handle> updatableHandles_;
   std::vector<std::uint32_t> updaters_, lateUpdaters_;
