@@ -11,9 +11,14 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy() && !owner_->destroyRequested();
 }
 
+void Component::noteChanged() {
+  if (owner_) owner_->noteChanged();
+}
+
 void Component::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
+  noteChanged();
   if (destroyed_ || !owner_ || !owner_->activeInHierarchy() || !awoken_) return;
   if (enabled && !onEnableCalled_) {
     onEnableCalled_ = true;

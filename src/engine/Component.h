@@ -3,6 +3,7 @@
 // once when first active, OnEnable/OnDisable on every change of activity, Start once before
 // the first Update, Update and LateUpdate each frame, OnDestroy at destruction.
 #include <string>
+#include <type_traits>
 
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -47,15 +48,30 @@ class Component : public Referable {
   void StopCoroutine(RoutineId id);
   void StopAllCoroutines();
 
+ protected:
+  // A value that decides what the frame's walks find (see World::structureVersion) changed.
+  void noteChanged();
+
  private:
   friend class GameObject;
   friend class World;
+  // Which of the frame's callbacks class T (or a class between it and this one) writes: the
+  // others are the empty ones here, and the frame does not call them.
+  template <typename T>
+  void noteOwnCallbacks() {
+    using Callback = void (Component::*)();
+    writesStart_ = !std::is_same_v<decltype(&T::Start), Callback>;
+    writesUpdate_ = !std::is_same_v<decltype(&T::Update), Callback>;
+    writesLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), Callback>;
+  }
+
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroyed_ = false;
+  bool writesStart_ = true, writesUpdate_ = true, writesLateUpdate_ = true;
 };
 
 }  // namespace zibbo

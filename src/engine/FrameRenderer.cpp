@@ -19,7 +19,7 @@ void FrameRenderer::render(World& world, RenderBackend& backend) {
   backend.beginFrame(width, height);
   drawCount_ = 0;
   const std::vector<Camera*> cameras = Camera::allCameras(world);
-  std::vector<Renderer*> renderers = world.FindObjectsOfType<Renderer>();
+  std::vector<Renderer*> renderers = world.FindObjectsOfTypeKept<Renderer>();
   std::erase_if(renderers, [](const Renderer* r) { return !r->enabled(); });
 
   passes_.clear();

@@ -12,7 +12,22 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
-bool GameObject::isGone(const Component& c) { return c.destroyed_; }
+void GameObject::noteChanged() {
+  const std::uint64_t version = world_->noteStructureChanged();
+  for (GameObject* o = this; o; o = o->parent_) o->subtreeVersion_ = version;
+}
+
+void GameObject::setName(std::string name) {
+  if (name == name_) return;
+  name_ = std::move(name);
+  noteChanged();
+}
+
+void GameObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  noteChanged();
+}
 
 Scene* GameObject::scene() const {
   const GameObject* o = this;
@@ -32,6 +47,7 @@ void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  noteChanged();
   if (was != activeInHierarchy()) setActivityCallbacks(!was);
 }
 
@@ -68,12 +84,14 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
+  noteChanged();
   world_->onAttached(c);
 }
 
 void GameObject::requestDestroy() {
   if (destroyRequested_) return;
   destroyRequested_ = true;
+  noteChanged();
   stopReferences();
   for (auto& c : components_) c->stopReferences();
   for (auto& ch : children_) ch->requestDestroy();
@@ -100,6 +118,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   else if (scene_)
     take(scene_->roots_);
   if (!self) return;
+  if (parent_) parent_->noteChanged();
 
   if (parent) {
     parent_ = parent;
@@ -112,6 +131,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     scene_ = target;
     target->roots_.push_back(std::move(self));
   }
+  noteChanged();
   if (keepWorldPosition) transform_.setPosition(worldPos);
   if (was != activeInHierarchy()) setActivityCallbacks(!was);
 }

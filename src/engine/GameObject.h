@@ -2,6 +2,7 @@
 // A named object in a scene's tree, carrying components. Objects own their children and
 // components; destruction is requested at once (references read as none) and carried out at
 // the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,9 +26,9 @@ class GameObject : public Referable {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -38,11 +39,15 @@ class GameObject : public Referable {
   bool activeInHierarchy() const;
   void SetActive(bool active);
   bool destroyRequested() const { return destroyRequested_; }
+  // The world's structure version of the last change on this object or below it (see
+  // World::structureVersion): what is worked out from the subtree keeps while it is no newer.
+  std::uint64_t subtreeVersion() const { return subtreeVersion_; }
 
   // Components ---------------------------------------------------------------
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->template noteOwnCallbacks<T>();
     T& ref = *c;
     attach(std::move(c));
     return ref;
@@ -50,7 +55,7 @@ class GameObject : public Referable {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (!isGone(*c))
+      if (!isGone<T>(*c))
         if (auto* t = ClassCast::to<T>(c.get())) return t;
     return nullptr;
   }
@@ -64,7 +69,7 @@ class GameObject : public Referable {
   template <typename T, typename Fn>
   void ForEachComponent(Fn&& fn) const {
     for (const auto& c : components_)
-      if (!isGone(*c))
+      if (!isGone<T>(*c))
         if (auto* t = ClassCast::to<T>(c.get())) fn(*t);
   }
   template <typename T>
@@ -111,7 +116,7 @@ class GameObject : public Referable {
     if (destroyRequested_) return;
     if (counted)
       for (const auto& c : components_)
-        if (!isGone(*c))
+        if (!isGone<T>(*c))
           if (auto* t = ClassCast::to<T>(c.get())) out.push_back(t);
     for (const auto& child : children_)
       child->collectInChildren(out, inactive == FindInactive::Include || (counted && child->activeSelf_), inactive);
@@ -122,7 +127,13 @@ class GameObject : public Referable {
   friend class Component;
   GameObject(World& world, std::string name);
 
-  static bool isGone(const Component& c);
+  // A template, so that it is read where Component is known and inlined into the walks.
+  template <typename T, typename C>
+  static bool isGone(const C& c) {
+    return c.destroyed_;
+  }
+  // Something on this object changed: it and its ancestors take the world's next version.
+  void noteChanged();
   void attach(std::unique_ptr<Component> component);
   void requestDestroy();
   void propagateActivity(bool wasActive);
@@ -134,6 +145,7 @@ class GameObject : public Referable {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyRequested_ = false;
+  std::uint64_t subtreeVersion_ = 0;
   GameObject* parent_ = nullptr;
   Transform transform_{*this};
   std::vector<std::unique_ptr<GameObject>> children_;

@@ -12,4 +12,10 @@ std::uint64_t nextCreationOrder() {
 
 Renderer::Renderer() : creationOrder_(nextCreationOrder()) {}
 
+void Renderer::setSortingOrder(int order) {
+  if (order == sortingOrder_) return;
+  sortingOrder_ = order;
+  noteChanged();
+}
+
 }  // namespace zibbo

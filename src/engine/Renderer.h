@@ -17,7 +17,7 @@ class Renderer : public Component {
   int sortingLayer() const { return sortingLayer_; }
   void setSortingLayer(int layer) { sortingLayer_ = layer; }
   int sortingOrder() const { return sortingOrder_; }
-  void setSortingOrder(int order) { sortingOrder_ = order; }
+  void setSortingOrder(int order);
   std::uint64_t creationOrder() const { return creationOrder_; }
 
   virtual void render(const RenderView& view, RenderBackend& backend) = 0;

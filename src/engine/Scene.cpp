@@ -10,6 +10,7 @@ GameObject& Scene::CreateObject(std::string name) {
   obj->scene_ = this;
   GameObject& ref = *obj;
   roots_.push_back(std::move(obj));
+  ref.noteChanged();
   return ref;
 }
 

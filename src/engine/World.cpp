@@ -174,6 +174,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     obj->parent_ = parent;
     GameObject& ref = *obj;
     parent->children_.push_back(std::move(obj));
+    ref.noteChanged();
     return ref;
   }
   Scene* scene = active_ ? active_ : persistent_.get();
@@ -193,6 +194,7 @@ void World::onAttached(Component& c) {
   GameObject& o = c.gameObject();
   if (!o.activeInHierarchy() || o.destroyRequested()) return;
   c.awoken_ = true;
+  o.noteChanged();
   callSafely(c, &Component::Awake, "Awake");
   if (c.enabled_ && !c.destroyed_ && !c.onEnableCalled_ && o.activeInHierarchy()) {
     c.onEnableCalled_ = true;
@@ -228,6 +230,7 @@ void World::Destroy(GameObject* object) {
 void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
+  component->noteChanged();
   component->stopReferences();
   destroyComponents_.push_back(component->handle());
 }
@@ -244,6 +247,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
   roots.erase(it);
   root->scene_ = persistent_.get();
   persistent_->roots_.push_back(std::move(owned));
+  root->noteChanged();
 }
 
 void World::forEachRoot(const std::function<void(GameObject&)>& fn) const {
@@ -258,6 +262,20 @@ void World::forEachRoot(const std::function<void(GameObject&)>& fn) const {
 }
 
 GameObject* World::Find(std::string_view nameOrPath, FindInactive inactive) const {
+  // Some names are asked for every frame, mostly in vain.
+  for (const FoundName& f : foundNames_)
+    if (f.version == structureVersion_ && f.inactive == inactive && f.name == nameOrPath) return f.found;
+  GameObject* found = findNow(nameOrPath, inactive);
+  FoundName& slot = foundNames_[nextFoundName_];
+  nextFoundName_ = (nextFoundName_ + 1) % foundNames_.size();
+  slot.name.assign(nameOrPath);
+  slot.inactive = inactive;
+  slot.version = structureVersion_;
+  slot.found = found;
+  return found;
+}
+
+GameObject* World::findNow(std::string_view nameOrPath, FindInactive inactive) const {
   const bool includeInactive = inactive == FindInactive::Include;
   GameObject* found = nullptr;
   if (nameOrPath.find('/') != std::string_view::npos) {
@@ -272,17 +290,20 @@ GameObject* World::Find(std::string_view nameOrPath, FindInactive inactive) cons
     });
     return found;
   }
-  std::function<void(GameObject&)> search = [&](GameObject& o) {
-    if (found || o.destroyRequested_) return;
-    if (!includeInactive && !o.activeSelf_) return;
-    if (o.name_ == nameOrPath && (includeInactive || o.activeInHierarchy())) {
-      found = &o;
-      return;
-    }
-    for (auto& c : o.children_) search(*c);
-  };
-  forEachRoot(search);
+  forEachRoot([&](GameObject& root) {
+    if (!found) found = findBelow(root, nameOrPath, includeInactive);
+  });
   return found;
+}
+
+// Asked every frame for names that are mostly not there: a plain recursion over the tree.
+GameObject* World::findBelow(GameObject& o, std::string_view name, bool includeInactive) {
+  if (o.destroyRequested_) return nullptr;
+  if (!includeInactive && !o.activeSelf_) return nullptr;
+  if (o.name_ == name && (includeInactive || o.activeInHierarchy())) return &o;
+  for (auto& c : o.children_)
+    if (GameObject* found = findBelow(*c, name, includeInactive)) return found;
+  return nullptr;
 }
 
 void World::registerTemplate(std::string path, TemplateBuilder builder) {
@@ -347,6 +368,7 @@ void World::destroyNow(GameObject& object) {
       list.erase(it);
     }
   };
+  // The walks have skipped it since destruction was asked for: taking it out changes nothing.
   if (object.parent_)
     take(object.parent_->children_);
   else if (object.scene_)
@@ -389,10 +411,25 @@ void World::collectUpdatableBelow(const GameObject& o, std::vector<Component*>& 
   for (const auto& ch : o.children_) collectUpdatableBelow(*ch, out);
 }
 
-void World::collectUpdatable(std::vector<Component*>& out) const {
-  out.reserve(lastUpdatable_);
-  forEachRoot([&out](GameObject& root) { collectUpdatableBelow(root, out); });
-  lastUpdatable_ = out.size();
+void World::collectUpdatable() {
+  if (updatableVersion_ == structureVersion_) return;
+  refreshParts(updatableParts_,
+               [](GameObject& root, std::vector<Component*>& out) { collectUpdatableBelow(root, out); });
+  updatable_.clear();
+  for (const auto& part : updatableParts_.parts)
+    updatable_.insert(updatable_.end(), part.items.begin(), part.items.end());
+  updatableHandles_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  startsPending_ = false;
+  for (std::uint32_t i = 0; i < updatable_.size(); ++i) {
+    const Component* c = updatable_[i];
+    updatableHandles_.push_back(c->handle());
+    if (c->writesUpdate_) updaters_.push_back(i);
+    if (c->writesLateUpdate_) lateUpdaters_.push_back(i);
+    if (!c->started_) startsPending_ = true;
+  }
+  updatableVersion_ = structureVersion_;
 }
 
 void World::step(float deltaTime) {
@@ -403,23 +440,29 @@ void World::step(float deltaTime) {
 
   applyPendingLoads();
 
-  std::vector<Component*> list;
-  collectUpdatable(list);
-  std::vector<Handle> handles;
-  handles.reserve(list.size());
-  for (Component* c : list) handles.push_back(c->handle());
+  // Only this loop remakes the lists, so they hold still while the frame runs over them.
+  collectUpdatable();
+  const std::vector<Component*>& list = updatable_;
+  const std::vector<Handle>& handles = updatableHandles_;
   auto live = [&](std::size_t i) -> Component* {
+    // Nothing has changed since the list was made: everything on it is still there and on.
+    if (updatableVersion_ == structureVersion_) return list[i];
     auto* c = static_cast<Component*>(static_cast<Referable*>(HandleTable::resolve(handles[i])));
     return c && c->isActiveAndEnabled() ? c : nullptr;
   };
-  for (std::size_t i = 0; i < handles.size(); ++i)
-    if (Component* c = live(i); c && !c->started_) {
-      c->started_ = true;
-      callSafely(*c, &Component::Start, "Start");
-    }
-  for (std::size_t i = 0; i < handles.size(); ++i)
+  // The empty callbacks of the base class are skipped: nothing else changes.
+  if (startsPending_) {
+    for (std::size_t i = 0; i < handles.size(); ++i)
+      if (Component* c = live(i); c && !c->started_) {
+        c->started_ = true;
+        if (c->writesStart_) callSafely(*c, &Component::Start, "Start");
+      }
+    // What a Start adds or wakes changes the version, and the next frame looks again.
+    startsPending_ = false;
+  }
+  for (const std::uint32_t i : updaters_)
     if (Component* c = live(i); c && c->started_) callSafely(*c, &Component::Update, "Update");
-  for (std::size_t i = 0; i < handles.size(); ++i)
+  for (const std::uint32_t i : lateUpdaters_)
     if (Component* c = live(i); c && c->started_) callSafely(*c, &Component::LateUpdate, "LateUpdate");
 
   advanceRoutines(false);

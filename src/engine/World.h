@@ -2,11 +2,16 @@
 // The engine's world: every loaded scene with its objects, the scene registry, templates by
 // resource path, the frame clock, the input snapshot, routines and tweens. One frame is
 // step(dt) (updates, routines, tweens, destruction), then drawing, then endOfFrame().
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/FrameTime.h"
@@ -79,7 +84,28 @@ class World {
     auto all = FindObjectsOfType<T>(inactive);
     return all.empty() ? nullptr : all.front();
   }
+  // The same list as FindObjectsOfType<T>() (active objects only), kept from one call to the
+  // next while the structure version stays, and then looked for again only below the roots
+  // where something changed: for the lists wanted every frame.
+  template <typename T>
+  std::vector<T*> FindObjectsOfTypeKept() const {
+    auto& list = keptList<T>();
+    if (list.version != structureVersion_) {
+      refreshParts(list.parts, [](GameObject& root, std::vector<T*>& out) { root.GetComponentsInChildren<T>(out); });
+      list.items.clear();
+      for (const auto& part : list.parts.parts)
+        list.items.insert(list.items.end(), part.items.begin(), part.items.end());
+      list.version = structureVersion_;
+    }
+    return list.items;
+  }
   void forEachRoot(const std::function<void(GameObject&)>& fn) const;
+
+  // Counts the changes to what the frame's walks find: objects created, destroyed, moved,
+  // renamed, switched on or off or given another layer; components added, woken, enabled,
+  // disabled or destroyed; renderers' sorting orders. What is worked out from the world keeps while the
+  // number stays the same.
+  std::uint64_t structureVersion() const { return structureVersion_; }
 
   // Templates ---------------------------------------------------------------------------------
   void registerTemplate(std::string path, TemplateBuilder builder);
@@ -122,6 +148,55 @@ class World {
   friend class Camera;
   struct PendingLoad;
   struct RunningRoutine;
+  // A list made of one part for each root, in the roots' order.
+  template <typename Item>
+  struct RootParts {
+    struct Part {
+      Handle root;
+      std::uint64_t version = 0;  // the structure version it was made at
+      std::vector<Item> items;
+    };
+    std::vector<Part> parts, old;
+  };
+  // Makes again, with `collect(root, items)`, the parts of roots that changed since theirs was
+  // made; the others are kept as they are.
+  template <typename Item, typename Collect>
+  void refreshParts(RootParts<Item>& list, const Collect& collect) const {
+    std::swap(list.parts, list.old);
+    list.parts.clear();
+    forEachRoot([&](GameObject& root) {
+      auto kept =
+          std::find_if(list.old.begin(), list.old.end(), [&](const auto& part) { return part.root == root.handle(); });
+      if (kept != list.old.end() && root.subtreeVersion() <= kept->version) {
+        list.parts.push_back(std::move(*kept));
+        return;
+      }
+      auto& part = list.parts.emplace_back();
+      part.root = root.handle();
+      part.version = structureVersion_;
+      collect(root, part.items);
+    });
+    list.old.clear();
+  }
+  struct KeptList {
+    virtual ~KeptList() = default;
+    std::uint64_t version = 0;
+  };
+  template <typename T>
+  struct KeptListOf : KeptList {
+    RootParts<T*> parts;
+    std::vector<T*> items;
+  };
+  template <typename T>
+  KeptListOf<T>& keptList() const {
+    const std::type_index type(typeid(T));
+    for (auto& [t, list] : kept_)
+      if (t == type) return static_cast<KeptListOf<T>&>(*list);
+    kept_.emplace_back(type, std::make_unique<KeptListOf<T>>());
+    return static_cast<KeptListOf<T>&>(*kept_.back().second);
+  }
+
+  std::uint64_t noteStructureChanged() { return ++structureVersion_; }
 
   void applyPendingLoads();
   void buildScene(const std::string& name, LoadSceneMode mode);
@@ -133,8 +208,10 @@ class World {
   bool advance(RunningRoutine& r, bool endOfFrame);
   void arm(RunningRoutine& r);
   void callSafely(Component& c, void (Component::*fn)(), const char* what);
-  void collectUpdatable(std::vector<Component*>& out) const;
+  void collectUpdatable();
   static void collectUpdatableBelow(const GameObject& o, std::vector<Component*>& out);
+  GameObject* findNow(std::string_view nameOrPath, FindInactive inactive) const;
+  static GameObject* findBelow(GameObject& o, std::string_view name, bool includeInactive);
   void broadcast(const char* what, const std::function<bool(Component&)>& wanted,
                  const std::function<void(Component&)>& fn);
 
@@ -156,7 +233,26 @@ class World {
   std::unique_ptr<TweenManager> tweens_;
   std::vector<Component*> batchQueue_;
   int batchDepth_ = 0;
-  mutable std::size_t lastUpdatable_ = 0;  // how many the last frame had: room made at once
+  std::uint64_t structureVersion_ = 1;  // above every object's first subtree version (0)
+  // The components to update, in order, and the structure version they were gathered at;
+  // which of them write an Update or a LateUpdate (places in that list); whether any has not
+  // started.
+  RootParts<Component*> updatableParts_;
+  std::vector<Component*> updatable_;
+  std::vector<Handle> updatableHandles_;
+  std::vector<std::uint32_t> updaters_, lateUpdaters_;
+  std::uint64_t updatableVersion_ = 0;
+  bool startsPending_ = false;
+  mutable std::vector<std::pair<std::type_index, std::unique_ptr<KeptList>>> kept_;
+  // The last names Find was asked for and what it found, at a structure version.
+  struct FoundName {
+    std::string name;
+    FindInactive inactive = FindInactive::Exclude;
+    std::uint64_t version = 0;
+    GameObject* found = nullptr;
+  };
+  mutable std::array<FoundName, 4> foundNames_;
+  mutable std::size_t nextFoundName_ = 0;
   bool quitting_ = false;
   bool quitRequested_ = false;
   World* previousCurrent_;

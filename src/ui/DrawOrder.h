@@ -20,7 +20,8 @@ class DrawOrder : public Component {
   void apply();
 
   // Numbers the renderers below `root` (inactive ones too, so orders stay put) from `first`;
-  // gives every object `layer` when it is 0 or more. Returns the next free order.
+  // gives every object `layer` when it is 0 or more. Returns the next free order. Asked again
+  // with nothing changed below `root` (see GameObject::subtreeVersion), it walks nothing.
   static int assign(GameObject& root, int first, int layer = -1);
 
  private:

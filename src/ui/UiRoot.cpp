@@ -51,10 +51,15 @@ void UiRoot::refresh() {
     if (RectTransform* rt = rectTransform()) rt->setSizeDelta({w, h});
   }
   if (Camera* c = camera()) c->setOrthographicSize(static_cast<float>(designHeight_) * 0.5f);
-  DrawOrder::assign(gameObject(), 0, kLayer);
-  std::vector<UiImage*> images;
-  gameObject().GetComponentsInChildren<UiImage>(images);
-  for (UiImage* image : images) image->syncCollider();
+  GameObject& self = gameObject();
+  DrawOrder::assign(self, 0, kLayer);
+  if (self.subtreeVersion() > imagesAt_) {
+    images_.clear();
+    self.GetComponentsInChildren<UiImage>(images_);
+    imagesAt_ = world().structureVersion();
+  }
+  // Destruction waits for the frame's end, so none of these is freed while the loop runs.
+  for (UiImage* image : images_) image->syncCollider();
   // World cameras leave the UI to this one.
   for (Camera* c : Camera::allCameras(world()))
     if (!UiRoot::of(c->gameObject())) c->setCullingMask(c->cullingMask() & ~(1u << kLayer));
@@ -71,7 +76,7 @@ UiRoot* UiRoot::of(const GameObject& object) {
 }
 
 void UiRoot::RefreshAll(const World& world) {
-  for (UiRoot* r : world.FindObjectsOfType<UiRoot>()) r->refresh();
+  for (UiRoot* r : world.FindObjectsOfTypeKept<UiRoot>()) r->refresh();
 }
 
 }  // namespace zibbo

@@ -3,12 +3,16 @@
 // units and as wide as the screen's aspect makes it, drawn by a camera of its own over the
 // world's cameras. Everything below it is on the UI layer, draws in hierarchy order and
 // follows the screen when its size changes.
+#include <cstdint>
+#include <vector>
+
 #include "engine/Component.h"
 
 namespace zibbo {
 
 class Camera;
 class RectTransform;
+class UiImage;
 class World;
 
 class UiRoot : public Component {
@@ -44,6 +48,9 @@ class UiRoot : public Component {
   Ref<Camera> camera_;
   int laidOutWidth_ = 0, laidOutHeight_ = 0;
   int laidOutDesign_ = 0;
+  // The images below, as they stood at this structure version.
+  std::uint64_t imagesAt_ = 0;
+  std::vector<UiImage*> images_;
 };
 
 }  // namespace zibbo
